@@ -1,0 +1,62 @@
+#pragma once
+
+// The image library shared by both programs. It holds pictures in memory and names each by a
+// DibHandle; 0 means none or failure. Every routine that returns a handle makes a new picture and
+// leaves its inputs unchanged and valid. A 0, freed or unknown handle given to any routine gives 0
+// (DIBFree then does nothing). Every failure appends one line to ilerr.out in the temporary folder.
+//
+// Pixel store: a palette picture is a QImage in Format_Mono (1 bit, 2 entries) or Format_Indexed8
+// with 1 to 256 colour-table entries; a true-colour picture is Format_BGR888, the byte order of a
+// 24-bit DIB. Readers bring every file to one of these, so the routines handle only these three.
+
+#include <QString>
+
+#include <cstdint>
+
+class QImage;
+
+namespace imaging {
+
+using DibHandle = std::int32_t;
+// Callers test the low 16 bits only: nonzero means success.
+using WriteStatus = std::uint16_t;
+
+// Format codes of WriteDIBToFile.
+enum FormatCode : int {
+    FormatBmp = 0,
+    FormatTiffLzw = 16, // the default TIFF compression
+    FormatTiffNone = 17,
+    FormatTiffHuffman = 18, // CCITT modified Huffman, 2-colour pictures only
+    FormatTiffPackBits = 19,
+    FormatTiffGroup3 = 20, // 2-colour pictures only
+    FormatTiffGroup4 = 21, // 2-colour pictures only
+};
+
+DibHandle ReadFileIntoDIB(const QString& path);
+WriteStatus WriteDIBToFile(DibHandle dib, const QString& path, int formatCode);
+DibHandle CopyDIB(DibHandle dib);
+void DIBFree(DibHandle dib);
+
+DibHandle RotateDIB(DibHandle dib, int degreesClockwise);          // 90, 180 or 270
+DibHandle MirrorDIB(DibHandle dib, int direction);                 // -1: left and right swap
+DibHandle ReduceDIB(DibHandle dib, int colourCount, int flag);     // 2..256 colours, flag -1
+DibHandle ZoomDIB(DibHandle dib, int percentX, int percentY);      // at least 1 percent
+DibHandle BrightenDIB(DibHandle dib, int level);                   // 0..200, 100 = unchanged
+DibHandle SmoothDIB(DibHandle dib, int strength);                  // 1: 3 x 3 binomial
+DibHandle GrayDIB(DibHandle dib);                                  // 256 grey levels
+DibHandle HalftoneDIB(DibHandle dib);                              // 4 x 4 cell per pixel
+DibHandle ExpandToTrueDIB(DibHandle dib);                          // 24 bits
+DibHandle ClipDIB(DibHandle dib, int left, int top, int width, int height);
+DibHandle MergeDIB(DibHandle base, DibHandle overlay, int x, int y);
+
+// Bridges to the rest of the programs and to tests.
+// The picture a handle names (implicitly shared, never to be modified through it); a null image
+// for 0, freed or unknown handles.
+QImage DIBImage(DibHandle dib);
+// Registers a picture, converting it to the pixel store above; 0 for a null image.
+DibHandle DIBFromImage(const QImage& image);
+// Bits per pixel a picture is written with: 1, 4 or 8 for palette pictures (from the palette
+// size), 24 for true colour; 0 for an unknown handle.
+int DIBBitsPerPixel(DibHandle dib);
+
+} // namespace imaging

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace imaging {
+
+// Appends one line to ilerr.out in the temporary folder: "routine file: reason", or
+// "routine: reason" when no file is involved. The user reads it to learn why an operation failed.
+void reportFailure(const char* routine, const QString& file, const QString& reason);
+
+// Where the report goes.
+QString errorReportPath();
+
+} // namespace imaging

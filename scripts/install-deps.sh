@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages only, whatever the build, the programs and the tests need.
+# Runs as root, or as a normal user through sudo. Packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  # toolkit and codecs
+  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
+  libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
+  fonts-dejavu-core fonts-liberation
+  # tests: real peers and a real X server
+  xvfb xauth xclip x11-utils imagemagick graphicsmagick libtiff-tools
+  # benchmarks and fuzzing
+  libbenchmark-dev libvips-tools hyperfine clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
