@@ -1,0 +1,164 @@
+// RotateDIB and MirrorDIB: exact quarter turns and the left-right mirror, pixel moves only, so
+// every format keeps its depth and palette. Quarter turns go through the picture in square tiles
+// so that both the rows read and the rows written stay in the cache.
+#include "dib.h"
+#include "dib_registry.h"
+#include "error_report.h"
+#include "routine_support.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace imaging {
+
+namespace {
+
+constexpr int kTile = 64;
+
+struct Planes {
+    const uchar* in;
+    qsizetype inStride;
+    uchar* out;
+    qsizetype outStride;
+};
+
+Planes planesOf(const QImage& source, QImage& target) {
+    uchar* out = target.bits(); // detach once, before any thread starts
+    return {source.constBits(), source.bytesPerLine(), out, target.bytesPerLine()};
+}
+
+inline int bitAt(const uchar* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+inline void setBit(uchar* row, int x) { row[x >> 3] |= uchar(0x80 >> (x & 7)); }
+
+// Quarter turn of a byte-aligned picture of B bytes per pixel. Target row y is source column
+// y (clockwise) or w - 1 - y (anticlockwise).
+template <int B> void quarterTurn(const QImage& source, QImage& target, bool clockwise) {
+    const int w = source.width(), h = source.height();
+    const Planes p = planesOf(source, target);
+    forRowBands(w, std::int64_t(h) * B, [&](int y0, int y1) {
+        for (int ty = y0; ty < y1; ty += kTile) {
+            const int ty1 = std::min(y1, ty + kTile);
+            for (int tx = 0; tx < h; tx += kTile) {
+                const int tx1 = std::min(h, tx + kTile);
+                for (int y = ty; y < ty1; ++y) {
+                    uchar* o = p.out + y * p.outStride;
+                    const int column = clockwise ? y : w - 1 - y;
+                    const uchar* in = p.in + std::size_t(column) * B;
+                    for (int x = tx; x < tx1; ++x) {
+                        const int row = clockwise ? h - 1 - x : x;
+                        std::memcpy(o + std::size_t(x) * B, in + row * p.inStride, B);
+                    }
+                }
+            }
+        }
+    });
+}
+
+void quarterTurnMono(const QImage& source, QImage& target, bool clockwise) {
+    const int w = source.width(), h = source.height();
+    const Planes p = planesOf(source, target);
+    forRowBands(w, h / 8 + 1, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uchar* o = p.out + y * p.outStride;
+            std::memset(o, 0, std::size_t(p.outStride));
+            const int column = clockwise ? y : w - 1 - y;
+            for (int x = 0; x < h; ++x) {
+                const int row = clockwise ? h - 1 - x : x;
+                if (bitAt(p.in + row * p.inStride, column)) setBit(o, x);
+            }
+        }
+    });
+}
+
+constexpr std::array<uchar, 256> kBitReversed = [] {
+    std::array<uchar, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        int r = 0;
+        for (int b = 0; b < 8; ++b)
+            if (i & (1 << b)) r |= 0x80 >> b;
+        t[i] = uchar(r);
+    }
+    return t;
+}();
+
+// Writes the left-right mirror of one row of w pixels.
+void mirrorRow(const uchar* in, uchar* out, int w, QImage::Format format) {
+    switch (format) {
+    case QImage::Format_BGR888:
+        for (int x = 0, r = w - 1; x < w; ++x, --r) std::memcpy(out + 3 * x, in + 3 * r, 3);
+        return;
+    case QImage::Format_Indexed8:
+        std::reverse_copy(in, in + w, out);
+        return;
+    default: { // Mono: reverse the bytes and their bits, then shift the padding bits away
+        const int bytes = (w + 7) / 8;
+        const int shift = bytes * 8 - w;
+        for (int i = 0; i < bytes; ++i) out[i] = kBitReversed[in[bytes - 1 - i]];
+        if (shift) {
+            for (int i = 0; i < bytes; ++i) {
+                const int next = i + 1 < bytes ? out[i + 1] : 0;
+                out[i] = uchar((out[i] << shift) | (next >> (8 - shift)));
+            }
+        }
+    }
+    }
+}
+
+// Mirrors every row; with upsideDown the row order turns too (a half turn).
+void mirrorRows(const QImage& source, QImage& target, bool upsideDown) {
+    const int w = source.width(), h = source.height();
+    const Planes p = planesOf(source, target);
+    const QImage::Format format = source.format();
+    forRowBands(h, p.inStride, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const int from = upsideDown ? h - 1 - y : y;
+            mirrorRow(p.in + from * p.inStride, p.out + y * p.outStride, w, format);
+        }
+    });
+}
+
+QImage sameKind(const char* routine, const QImage& source, int width, int height) {
+    QImage target = newPicture(routine, width, height, source.format());
+    if (!target.isNull() && source.colorCount() > 0) target.setColorTable(source.colorTable());
+    return target;
+}
+
+} // namespace
+
+DibHandle RotateDIB(DibHandle dib, int degrees) {
+    const QImage source = pictureOf(dib, "RotateDIB");
+    if (source.isNull()) return 0;
+    if (degrees != 90 && degrees != 180 && degrees != 270) {
+        reportFailure("RotateDIB", {}, QStringLiteral("angle %1 is not 90, 180 or 270").arg(degrees));
+        return 0;
+    }
+    const bool half = degrees == 180;
+    QImage target = half ? sameKind("RotateDIB", source, source.width(), source.height())
+                         : sameKind("RotateDIB", source, source.height(), source.width());
+    if (target.isNull()) return 0;
+    if (half) {
+        mirrorRows(source, target, true);
+    } else {
+        const bool clockwise = degrees == 90;
+        switch (source.format()) {
+        case QImage::Format_BGR888: quarterTurn<3>(source, target, clockwise); break;
+        case QImage::Format_Indexed8: quarterTurn<1>(source, target, clockwise); break;
+        default: quarterTurnMono(source, target, clockwise);
+        }
+    }
+    return keepResult("RotateDIB", std::move(target));
+}
+
+DibHandle MirrorDIB(DibHandle dib, int direction) {
+    // Every caller passes -1; the mirror is about the vertical axis whatever the direction.
+    Q_UNUSED(direction);
+    const QImage source = pictureOf(dib, "MirrorDIB");
+    if (source.isNull()) return 0;
+    QImage target = sameKind("MirrorDIB", source, source.width(), source.height());
+    if (target.isNull()) return 0;
+    mirrorRows(source, target, false);
+    return keepResult("MirrorDIB", std::move(target));
+}
+
+} // namespace imaging
