@@ -1,0 +1,53 @@
+#include "form2.h"
+
+#include "serif_font.h"
+#include "window_placement.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace shadechart {
+
+namespace {
+
+struct Line {
+    const char* name;
+    const char* text;
+    double top, height;
+};
+
+// The notice and the addresses are the project's own; no person's address.
+constexpr Line lines[] = {
+    {"Label1", "Quelbrin", 60, 315},
+    {"Label2", "© Projet Lumbrado\nGPL 3 ou ultérieure", 420, 480},
+    {"Label3", "lumbrado@example.org", 960, 255},
+    {"Label4", "lumbrado.example.org", 1230, 255},
+};
+
+} // namespace
+
+Form2::Form2(const Twips& twips, QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" A propos"));
+    setFont(msSerifFont(8.25));
+    SizeInTwips(*this, twips, 2385, 2265);
+
+    for (const Line& line : lines) {
+        auto* label = new QLabel(QString::fromUtf8(line.text), this);
+        label->setObjectName(QString::fromLatin1(line.name));
+        label->setAlignment(Qt::AlignCenter);
+        PlaceInTwips(*label, twips, 60, line.top, 2265, line.height);
+    }
+    if (auto* title = findChild<QLabel*>(QStringLiteral("Label1"))) title->setFont(msSerifFont(12));
+
+    Command1 = new QPushButton(QStringLiteral("O K"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFont(msSerifFont(12));
+    PlaceInTwips(*Command1, twips, 480, 1560, 1455, 495);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    CentreOnScreen(*this, twips);
+}
+
+} // namespace shadechart

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "twips.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace shadechart {
+
+// The about window " A propos": the program's name, its ownership notice, two address lines and
+// the button "O K" that closes it. A window of its own, deleted when closed.
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form2(const Twips& twips, QWidget* parent = nullptr);
+
+    QPushButton* Command1 = nullptr;
+};
+
+} // namespace shadechart

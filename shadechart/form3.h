@@ -1,0 +1,24 @@
+#pragma once
+
+#include "twips.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace shadechart {
+
+// The help window "Aide": the French help text in a scrolling text box the user may also type
+// in (nothing is kept), and the button "OK" that closes it. A window of its own, deleted when
+// closed.
+class Form3 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form3(const Twips& twips, QWidget* parent = nullptr);
+
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+};
+
+} // namespace shadechart

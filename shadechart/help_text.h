@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace shadechart {
+
+// The French help text of Form3, line by line.
+QStringList HelpLines();
+
+// The same text with every line ended by CR LF.
+QString HelpText();
+
+} // namespace shadechart

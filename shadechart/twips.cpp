@@ -1,0 +1,31 @@
+#include "twips.h"
+
+#include <QScreen>
+
+#include <cmath>
+
+namespace shadechart {
+
+double roundHalfEven(double value) {
+    const double down = std::floor(value);
+    const double fraction = value - down;
+    if (fraction > 0.5) return down + 1.0;
+    if (fraction < 0.5) return down;
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
+
+Twips Twips::fromScreen(const QScreen* screen) {
+    Twips twips;
+    if (screen == nullptr) return twips;
+    if (screen->logicalDotsPerInchX() > 0) twips.perPixelX = 1440.0 / screen->logicalDotsPerInchX();
+    if (screen->logicalDotsPerInchY() > 0) twips.perPixelY = 1440.0 / screen->logicalDotsPerInchY();
+    return twips;
+}
+
+QRect Twips::toPixels(double left, double top, double width, double height) const {
+    const int x = toPixelsX(left);
+    const int y = toPixelsY(top);
+    return QRect(x, y, toPixelsX(left + width) - x, toPixelsY(top + height) - y);
+}
+
+} // namespace shadechart
