@@ -1,0 +1,25 @@
+// lumbrado: the image-retouching workbench. Takes no arguments.
+#include "start_up.h"
+#include "wiring.h"
+
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lumbrado"));
+
+    shell::ProgramValues program;
+    shell::Form1 form(program);
+    app::WireWindow(form);
+    const app::StartUpResult started = app::StartUp(form, app::DefaultEnvironment());
+    if (!started.ok) {
+        QMessageBox::critical(nullptr, QStringLiteral("Lumbrado"),
+                              app::ConfigurationMissingMessage(started.pathsLookedAt));
+        return 1;
+    }
+    form.show();
+    return application.exec();
+}

@@ -1,0 +1,11 @@
+#include "wiring.h"
+
+namespace app {
+
+void WireWindow(shell::Form1& form) {
+    WireMenuOpenings(form);
+    WireShellControls(form);
+    WireDocumentItems(form);
+}
+
+} // namespace app

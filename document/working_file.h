@@ -1,0 +1,54 @@
+#pragma once
+
+// The working-file protocol: every change to the image goes through it. The working file is the
+// reference copy of the image; the display is always loaded from it.
+//
+// Handles: several fields may name one image (currentDib, resultDib, auxDib, undoDib,
+// fullColourDib). An image is released when the last field naming it lets go of it, and never
+// while a field still names it. Operations put their results in place with AssignDib.
+
+#include "imaging/dib.h"
+
+namespace shell {
+class Form1;
+}
+
+namespace document {
+
+using imaging::DibHandle;
+using shell::Form1;
+
+// True when a field of the window (or the program's currentDib) names the image.
+bool DibIsNamed(const Form1& form, DibHandle dib);
+
+// Releases the image unless a field still names it (0 is ignored).
+void ReleaseIfUnnamed(Form1& form, DibHandle dib);
+
+// field = dib, then releases the image the field named before if no field names it any more.
+// For example AssignDib(form, form.state.resultDib, RotateDIB(...)).
+void AssignDib(Form1& form, DibHandle& field, DibHandle dib);
+
+// Saves the undoable state: colourDepthLabel, undoDib = currentDib (the same image, not a copy),
+// loadPath, halftoneShown.
+void TakeUndoSnapshot(Form1& form);
+
+// Writes resultDib to the working file and makes it current, then refreshes the display; on a 0
+// result or a failed write, ShowFailure and nothing else changes.
+void CommitResult(Form1& form);
+
+// Re-reads the working file into currentDib when a picture is shown (mergeState = 0 first);
+// empties a failure text on success. No picture shown, or an unreadable file: ShowFailure.
+void ReloadCurrent(Form1& form);
+
+// Before a new file is opened: releases every image of the document, nothing to undo, fresh
+// document state, Image1 hidden, status line emptied and hidden.
+void ResetDocument(Form1& form);
+
+// Releases the images named by currentDib, resultDib and auxDib (each once) and zeroes them.
+void FreeImages(Form1& form);
+
+// The Click of "Annuler la dernière opération" (defaire): puts back the image before the last
+// operation. One level deep; undoDib is kept.
+void Undo(Form1& form);
+
+} // namespace document

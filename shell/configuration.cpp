@@ -1,0 +1,225 @@
+#include "configuration.h"
+
+#include "main_window.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <optional>
+
+namespace shell {
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+bool isLineEnd(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// Takes items one after another from the text.
+class ItemReader {
+public:
+    explicit ItemReader(const QString& text) : text(text) {}
+
+    std::optional<QString> next() {
+        while (at < text.size() && (isBlank(text[at]) || isLineEnd(text[at])))
+            ++at;
+        if (at >= text.size()) return std::nullopt;
+        QString item;
+        if (text[at] == u'"') {
+            const qsizetype close = text.indexOf(u'"', at + 1);
+            const qsizetype end = close < 0 ? text.size() : close;
+            item = text.mid(at + 1, end - at - 1);
+            at = end < text.size() ? end + 1 : end;
+            // Whatever follows the closing quote up to a comma or line end is dropped.
+            while (at < text.size() && text[at] != u',' && !isLineEnd(text[at]))
+                ++at;
+        } else {
+            const qsizetype start = at;
+            while (at < text.size() && text[at] != u',' && !isLineEnd(text[at]))
+                ++at;
+            item = text.mid(start, at - start);
+        }
+        if (at < text.size() && text[at] == u',') ++at;
+        return item;
+    }
+
+private:
+    const QString& text;
+    qsizetype at = 0;
+};
+
+enum class Kind { Skipped, EndMark, Entry };
+
+struct Item {
+    Kind kind = Kind::Skipped;
+    double key = 0;
+    QString value;
+};
+
+Item classify(const QString& item) {
+    Item out;
+    if (item.startsWith(u'[')) return out;
+    const qsizetype equals = item.indexOf(u'=');
+    if (equals < 0) return out;
+    if (equals + 1 < item.size() && item[equals + 1] == u'*') {
+        out.kind = Kind::EndMark;
+        return out;
+    }
+    out.kind = Kind::Entry;
+    out.key = ConfigurationKey(item.left(equals));
+    out.value = item.mid(equals + 1);
+    return out;
+}
+
+// Reads one section into a table of limit + 1 cells (shifted by `shift`). Returns true when its
+// end mark was read, false at the end of the text.
+template <std::size_t N>
+bool readSection(ItemReader& reader, std::array<QString, N>& table, int limit, int shift,
+                 bool enclose) {
+    while (const auto text = reader.next()) {
+        const Item item = classify(*text);
+        if (item.kind == Kind::EndMark) return true;
+        if (item.kind != Kind::Entry || item.key > limit) continue;
+        const auto index = qint64(std::nearbyint(item.key)); // halves go to the even neighbour
+        if (index < 0) continue;                             // no table has a cell below 0
+        table[std::size_t(index + shift)] =
+            enclose ? QLatin1Char('-') + item.value + QLatin1Char('-') : item.value;
+    }
+    return false;
+}
+
+// The bytes 0x80..0x9F of Windows-1252; the others are those of Latin-1.
+constexpr char16_t cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+double ConfigurationKey(const QString& text) {
+    // Blanks anywhere in the number are ignored.
+    QString s;
+    for (QChar c : text)
+        if (!isBlank(c) && !isLineEnd(c)) s.append(c);
+    qsizetype i = 0;
+    QString number;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) number.append(s[i++]);
+    const qsizetype digitsStart = i;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+        number.append(s[i++]);
+    qsizetype digits = i - digitsStart;
+    if (i < s.size() && s[i] == u'.') {
+        number.append(s[i++]);
+        const qsizetype fractionStart = i;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+            number.append(s[i++]);
+        digits += i - fractionStart;
+    }
+    if (digits == 0) return 0;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype j = i + 1;
+        QString exponent = QStringLiteral("e");
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) exponent.append(s[j++]);
+        const qsizetype expStart = j;
+        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128)
+            exponent.append(s[j++]);
+        if (j > expStart) number.append(exponent);
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+Configuration ReadConfiguration(const QString& text) {
+    Configuration c;
+    ItemReader reader(text);
+    if (!readSection(reader, c.programCaptions, 40, 0, false)) return c;
+    c.programCaptionsEnded = true;
+    if (!readSection(reader, c.programCommands, 40, 0, false)) return c;
+    if (!readSection(reader, c.converterCaptions, 10, 0, false)) return c;
+    c.converterCaptionsEnded = true;
+    if (!readSection(reader, c.converterCommands, 10, 0, false)) return c;
+    if (!readSection(reader, c.filterParts, 10, 0, false)) return c;
+    c.filterEnded = true;
+    QStringList pieces;
+    for (int k = 1; k <= 10; ++k)
+        pieces.append(c.filterParts[std::size_t(k)]);
+    c.openFilter = pieces.join(QLatin1Char('|'));
+    if (!readSection(reader, c.extensionLists, 10, 1, true)) return c;
+    // Section 7: the first item that is an entry or an end mark.
+    while (const auto item = reader.next()) {
+        const Item classified = classify(*item);
+        if (classified.kind == Kind::Skipped) continue;
+        if (classified.kind == Kind::Entry) c.picConverterCommand = classified.value;
+        break;
+    }
+    return c;
+}
+
+QString DecodeConfigurationBytes(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        return text;
+    }
+    text.clear();
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(b >= 0x80 && b < 0xA0 ? QChar(cp1252High[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+QString DefaultConfigHome() {
+    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home)) return home;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+ConfigurationSource LoadConfigurationFile(const QString& appDir, const QString& configHome) {
+    ConfigurationSource source;
+    const QString userFile = QDir::cleanPath(configHome + QStringLiteral("/lumbrado/Vistoral.ini"));
+    const QString programFile = QDir::cleanPath(appDir + QStringLiteral("/Vistoral.ini"));
+    source.pathsLookedAt << userFile;
+    QString chosen = userFile;
+    if (!QFileInfo(userFile).exists()) {
+        source.pathsLookedAt << programFile;
+        chosen = programFile;
+    }
+    QFile file(chosen);
+    if (!file.open(QIODevice::ReadOnly)) return source;
+    source.bytes = file.readAll();
+    if (file.error() != QFile::NoError) return source;
+    source.path = chosen;
+    source.ok = true;
+    return source;
+}
+
+void ApplyConfiguration(Form1& form, const Configuration& c) {
+    MainWindowState& s = form.state;
+    s.programCaptions = c.programCaptions;
+    s.programCommands = c.programCommands;
+    s.converterCaptions = c.converterCaptions;
+    s.converterCommands = c.converterCommands;
+    s.filterParts = c.filterParts;
+    s.extensionLists = c.extensionLists;
+    if (c.filterEnded) s.openFilter = c.openFilter;
+    s.picConverterCommand = c.picConverterCommand;
+    if (c.programCaptionsEnded)
+        for (int k = 1; k <= 40; ++k)
+            form.menus.T[std::size_t(k)]->setText(s.programCaptions[std::size_t(k)]);
+    if (c.converterCaptionsEnded)
+        for (int k = 1; k <= 10; ++k)
+            form.menus.E[std::size_t(k)]->setText(s.converterCaptions[std::size_t(k)]);
+}
+
+} // namespace shell

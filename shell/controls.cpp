@@ -1,0 +1,104 @@
+#include "controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+
+namespace shell {
+
+void StatusLine::setTextColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, colour);
+    setPalette(p);
+}
+
+QColor StatusLine::textColour() const {
+    return palette().color(QPalette::Text);
+}
+
+void StatusLine::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    emit clicked();
+}
+
+ImageView::ImageView(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    setAccessibleName(name);
+}
+
+void ImageView::setImage(const QImage& image) {
+    picture = image;
+    update();
+}
+
+void ImageView::setStretch(bool on) {
+    stretched = on;
+    update();
+}
+
+void ImageView::setBackground(const QColor& colour) {
+    backgroundColour = colour;
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (backgroundColour.isValid()) painter.fillRect(rect(), backgroundColour);
+    if (picture.isNull()) return;
+    if (stretched && picture.size() != size()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), picture);
+    } else {
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event->button(), event->position().toPoint());
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event->buttons(), event->position().toPoint());
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(event->button(), event->position().toPoint());
+}
+
+PanelFrame::PanelFrame(const QString& name, const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent) {
+    setObjectName(name);
+}
+
+void PanelFrame::setLook(const QColor& background, const QColor& caption, const QFont& font) {
+    setFont(font);
+    setStyleSheet(QStringLiteral("QGroupBox#%1 { background-color: %2; color: %3;"
+                                 " border: 1px solid rgb(64,64,64); margin-top: 0px;"
+                                 " padding-top: 0px; }"
+                                 "QGroupBox#%1::title { subcontrol-origin: padding;"
+                                 " subcontrol-position: top left; left: 6px; top: 2px; }")
+                      .arg(objectName(), background.name(), caption.name()));
+}
+
+void PanelFrame::mousePressEvent(QMouseEvent* event) {
+    QGroupBox::mousePressEvent(event);
+    emit clicked();
+}
+
+void PanelFrame::mouseDoubleClickEvent(QMouseEvent* event) {
+    QGroupBox::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+PrinterSetup::PrinterSetup(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("CommonDialog2"));
+}
+
+PrinterSetup::~PrinterSetup() = default;
+
+QPrinter& PrinterSetup::printer() {
+    if (!thePrinter) thePrinter = std::make_unique<QPrinter>();
+    return *thePrinter;
+}
+
+} // namespace shell

@@ -1,0 +1,90 @@
+#pragma once
+
+// The window's own kinds of control: those that need an event the standard widgets do not
+// report (a click on a text box or a frame) or a picture view that never scales on its own.
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QObject>
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+
+namespace shell {
+
+// Text1: the one-line status line. The user can click it (Part of the periodic refresh).
+class StatusLine : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    void setTextColour(const QColor& colour);
+    QColor textColour() const;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// An image view (Image1, Image2, Image3) or picture box (Picture3, Picture4). It shows its
+// picture pixel for pixel at its top-left corner; with stretch on, it draws the picture over its
+// whole area. The display scales pictures once when they are set, not on every paint.
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(const QString& name, QWidget* parent = nullptr);
+    void setImage(const QImage& image);
+    const QImage& image() const { return picture; }
+    void setStretch(bool on);
+    bool stretch() const { return stretched; }
+    void setBackground(const QColor& colour);
+signals:
+    void mousePressed(Qt::MouseButton button, QPoint position);
+    void mouseMoved(Qt::MouseButtons buttons, QPoint position);
+    void mouseReleased(Qt::MouseButton button, QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture;
+    bool stretched = false;
+    QColor backgroundColour;
+};
+
+// A panel frame (Frame1..Frame7) that reports clicks and double clicks on itself.
+class PanelFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    PanelFrame(const QString& name, const QString& caption, QWidget* parent = nullptr);
+    // Background and caption colours, and the caption's font.
+    void setLook(const QColor& background, const QColor& caption, const QFont& font);
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// CommonDialog2: the printer set-up. The printer is made on first use, so that a window (and a
+// test) that never prints never asks the print system anything.
+class PrinterSetup : public QObject {
+    Q_OBJECT
+public:
+    explicit PrinterSetup(QObject* parent = nullptr);
+    ~PrinterSetup() override;
+    QPrinter& printer();
+
+private:
+    std::unique_ptr<QPrinter> thePrinter;
+};
+
+} // namespace shell

@@ -1,0 +1,147 @@
+#include "display.h"
+
+#include "controls.h"
+#include "main_window.h"
+#include "status_line.h"
+#include "twips_layout.h"
+
+#include "platform/file_stamp.h"
+#include "platform/picture_buffer.h"
+#include "platform/twips.h"
+
+#include <QImageReader>
+
+#include <cmath>
+
+namespace shell {
+
+QString SignedNumber(qint64 number) {
+    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
+}
+
+QString StatusText(const QString& openedPath, qint32 pictureHeight, qint32 pictureWidth,
+                   float twipsPerPixelX, float twipsPerPixelY, qint64 sizeK,
+                   const QString& colourDepthLabel) {
+    const auto heightPixels = qint64(float(pictureHeight) / twipsPerPixelY);
+    const auto widthPixels = qint64(float(pictureWidth) / twipsPerPixelX);
+    return openedPath + QString(7, QLatin1Char(' ')) + SignedNumber(heightPixels) +
+           QStringLiteral(" x") + SignedNumber(widthPixels) + QString(9, QLatin1Char(' ')) +
+           SignedNumber(sizeK) + QStringLiteral(" K") + QStringLiteral("       C: ") +
+           colourDepthLabel;
+}
+
+FitResult FitView(const FitInput& in) {
+    FitResult out;
+    const float ph = float(in.pictureHeight);
+    const float pw = float(in.pictureWidth);
+    const bool tooBig =
+        ph > 0.9f * (in.windowHeight - in.statusBottom) || pw > 0.9f * in.windowWidth;
+    out.fitted = in.halftoneShown == 0 && in.zoomPanelOpen != 1 && tooBig;
+    if (out.fitted) {
+        const float scaleW = pw / (0.9f * in.windowWidth);
+        // The whole window height counts here, not the space below the status line.
+        const float scaleH = ph / (0.9f * in.windowHeight);
+        out.displayScale = scaleW;
+        if (scaleH > out.displayScale) out.displayScale = scaleH;
+        out.viewHeight = ph / out.displayScale;
+        out.viewWidth = pw / out.displayScale;
+    } else {
+        out.displayScale = in.displayScale;
+        out.viewHeight = ph;
+        out.viewWidth = pw;
+    }
+    out.viewTop = (in.windowHeight - in.statusBottom - out.viewHeight) / 2;
+    out.viewLeft = (in.windowWidth - out.viewWidth) / 2;
+    return out;
+}
+
+namespace {
+
+// The working file's pixels, read only when the file may have changed since the last read.
+bool workingPicture(Form1& form, const platform::FileStamp& stamp, QImage& picture) {
+    DisplayCache& cache = form.displayCache;
+    if (cache.settled && cache.stamp == stamp && !cache.picture.isNull()) {
+        picture = cache.picture;
+        return true;
+    }
+    cache.clear();
+    const std::int64_t takenNs = platform::wallClockNs();
+    QImageReader reader(form.program.workingPath);
+    reader.setDecideFormatFromContent(true);
+    picture = reader.read();
+    if (picture.isNull()) return false;
+    // Trusted later only if nothing touched the file while it was read and it had been quiet
+    // for a second before: a write within the same clock tick could leave the stamp unchanged.
+    cache.stamp = stamp;
+    cache.settled = platform::fileStamp(form.program.workingPath) == stamp &&
+                    platform::stampIsSettled(stamp, takenNs);
+    cache.picture = picture;
+    return true;
+}
+
+} // namespace
+
+void RefreshDisplay(Form1& form) {
+    MainWindowState& s = form.state;
+    // 1. The size in K, counted in 64 bits so that big pictures display too.
+    const platform::FileStamp stamp = platform::fileStamp(form.program.workingPath);
+    if (!stamp.exists) return;
+    const qint64 sizeK = stamp.size / 1000;
+
+    // 2. Picture1 takes the picture and sizes itself to it.
+    QImage picture;
+    if (!workingPicture(form, stamp, picture)) return;
+    form.Picture1->setImage(picture);
+
+    // 3. Its outer size in twips.
+    s.pictureHeight = qint32(std::nearbyint(double(picture.height()) * s.twipsPerPixelY));
+    s.pictureWidth = qint32(std::nearbyint(double(picture.width()) * s.twipsPerPixelX));
+
+    // 4. The status text.
+    SetStatus(form,
+              StatusText(s.openedPath, s.pictureHeight, s.pictureWidth, s.twipsPerPixelX,
+                         s.twipsPerPixelY, sizeK, s.colourDepthLabel),
+              colours::darkBlue);
+    form.Text1->show();
+
+    // 5 to 7. Fitting.
+    const QRectF status = twipsGeometry(form.Text1);
+    FitInput in;
+    in.windowWidth = form.windowWidthTwips;
+    in.windowHeight = form.windowHeightTwips;
+    in.statusBottom = float(status.top() + status.height());
+    in.pictureWidth = s.pictureWidth;
+    in.pictureHeight = s.pictureHeight;
+    in.halftoneShown = s.halftoneShown;
+    in.zoomPanelOpen = s.zoomPanelOpen;
+    in.displayScale = s.displayScale;
+    const FitResult fit = FitView(in);
+    s.displayScale = fit.displayScale;
+
+    // 8. Image1 shows the same pixels, scaled once to its size when it stretches.
+    QImage view = picture;
+    if (fit.fitted) {
+        const QSize target(platform::twipsToPixels(fit.viewWidth, s.twipsPerPixelX),
+                           platform::twipsToPixels(fit.viewHeight, s.twipsPerPixelY));
+        DisplayCache& cache = form.displayCache;
+        if (cache.picture.cacheKey() == picture.cacheKey() && cache.viewFor == target &&
+            !cache.view.isNull()) {
+            view = cache.view;
+        } else if (!target.isEmpty()) {
+            view = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            cache.view = view;
+            cache.viewFor = target;
+        }
+    }
+    form.Image1->setStretch(fit.fitted);
+    form.Image1->setImage(view);
+
+    // 9. Centred below the status line.
+    form.placeTwips(form.Image1, fit.viewLeft, fit.viewTop, fit.viewWidth, fit.viewHeight);
+
+    // 10.
+    form.Image1->show();
+    form.setCursor(Qt::ArrowCursor);
+}
+
+} // namespace shell

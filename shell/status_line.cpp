@@ -1,0 +1,46 @@
+#include "status_line.h"
+
+#include "controls.h"
+#include "main_window.h"
+
+#include <QTimer>
+
+namespace shell {
+
+void SetStatus(Form1& form, const QString& text, const QColor& colour) {
+    form.Text1->setTextColour(colour);
+    form.Text1->setText(text);
+}
+
+void ShowBusy(Form1& form) {
+    SetStatus(form, busyText, colours::darkRed);
+    form.Text1->show();
+    form.setCursor(Qt::WaitCursor);
+    form.Text1->repaint();
+}
+
+void ShowStatusNotice(Form1& form) {
+    form.Text1->setTextColour(colours::darkRed);
+    form.Text1->show();
+    form.setCursor(Qt::ArrowCursor);
+}
+
+void ShowFailure(Form1& form) {
+    form.Text1->setText(form.state.failureText);
+    ShowStatusNotice(form);
+}
+
+void ShowProgramMissing(Form1& form) {
+    SetStatus(form, programMissingText, colours::darkRed);
+    form.Timer1->stop();
+}
+
+bool FailureShown(const Form1& form) {
+    return form.Text1->text() == form.state.failureText;
+}
+
+void StatusLineClicked(Form1& form) {
+    form.Timer1->start();
+}
+
+} // namespace shell
