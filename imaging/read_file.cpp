@@ -1,22 +1,181 @@
-// ReadFileIntoDIB: first version, Qt's readers only. The full reader chain replaces it.
+// ReadFileIntoDIB: chooses a decoder from the file's content and brings its picture into the
+// pixel store. Which decoder reads what:
+//   BMP, DIB, .rle (Windows and OS/2 bitmaps)    our own reader (readers/read_bmp)
+//   TIFF                                         libtiff (readers/read_tiff)
+//   JPEG, PNG, GIF, WebP, ICO, CUR               Qt's readers (readers/read_qt)
+//   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
+//   PBM/PGM/PPM, and the icons and Targa
+//   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
+//   GEM IMG                                      our own decoder (readers/read_gem)
+// Declared sizes are checked from the headers before any decoder allocates pixels.
 #include "dib.h"
 #include "dib_registry.h"
 #include "error_report.h"
 #include "pixel_store.h"
+#include "readers/decoded.h"
+#include "readers/read_bmp.h"
+#include "readers/read_gem.h"
+#include "readers/read_magick.h"
+#include "readers/read_qt.h"
+#include "readers/read_tiff.h"
+#include "readers/sniff.h"
+#include "readers/source_file.h"
 
-#include <QImageReader>
+#include <QFileInfo>
 
 namespace imaging {
 
+namespace {
+
+using namespace readers;
+
+unsigned byteAt(const QByteArray& b, int i) {
+    return i < b.size() ? uchar(b[i]) : 0u;
+}
+unsigned le16(const QByteArray& b, int i) {
+    return byteAt(b, i) | byteAt(b, i + 1) << 8;
+}
+std::uint32_t be32(const QByteArray& b, int i) {
+    return byteAt(b, i) << 24 | byteAt(b, i + 1) << 16 | byteAt(b, i + 2) << 8 | byteAt(b, i + 3);
+}
+
+// The sizes that the headers of GraphicsMagick's formats declare, checked before it sees them.
+QString checkMagickHeader(FileKind kind, const QByteArray& head) {
+    switch (kind) {
+    case FileKind::Pcx: {
+        const std::int64_t w = std::int64_t(le16(head, 8)) - le16(head, 4) + 1;
+        const std::int64_t h = std::int64_t(le16(head, 10)) - le16(head, 6) + 1;
+        const int bits = int(byteAt(head, 3) * byteAt(head, 65));
+        return checkDeclaredSize(w, h, bits);
+    }
+    case FileKind::SunRaster: {
+        const std::int64_t w = be32(head, 4), h = be32(head, 8);
+        const std::uint32_t depth = be32(head, 12);
+        if (depth != 1 && depth != 8 && depth != 24 && depth != 32)
+            return QStringLiteral("invalid depth %1").arg(depth);
+        return checkDeclaredSize(w, h, int(depth));
+    }
+    case FileKind::Targa: {
+        const int bits = int(byteAt(head, 16));
+        return checkDeclaredSize(le16(head, 12), le16(head, 14), bits);
+    }
+    case FileKind::UtahRle: {
+        const unsigned channels = byteAt(head, 12);
+        if (channels < 1 || channels > 4)
+            return QStringLiteral("invalid channel count %1").arg(channels);
+        return checkDeclaredSize(le16(head, 6), le16(head, 8), 24);
+    }
+    case FileKind::Pnm: {
+        // "P6 width height maxval": blanks and comments between the numbers.
+        std::int64_t numbers[2] = {0, 0};
+        int i = 2;
+        for (auto& n : numbers) {
+            while (i < head.size() && (QByteArray(" \t\r\n").contains(head[i]) || head[i] == '#')) {
+                if (head[i] == '#')
+                    while (i < head.size() && head[i] != '\n')
+                        ++i;
+                else
+                    ++i;
+            }
+            if (i >= head.size() || head[i] < '0' || head[i] > '9')
+                return QStringLiteral("invalid header");
+            while (i < head.size() && head[i] >= '0' && head[i] <= '9' &&
+                   n < (std::int64_t(1) << 40))
+                n = n * 10 + (head[i++] - '0');
+        }
+        return checkDeclaredSize(numbers[0], numbers[1], head[1] == '1' || head[1] == '4' ? 1 : 24);
+    }
+    default:
+        return {};
+    }
+}
+
+Decoded decode(const SourceFile& file, const QString& path) {
+    const QByteArray head = file.readAt(0, 4096);
+    const QByteArray tail = file.size() >= 26 ? file.readAt(file.size() - 26, 26) : QByteArray();
+    const FileKind kind = sniffFileKind(head, tail, QFileInfo(path).suffix().toLower());
+    if (kind == FileKind::Unknown) return Decoded::fail(QStringLiteral("unknown file format"));
+    if (kind == FileKind::Bmp || kind == FileKind::HeaderlessDib)
+        return readBmp(file, kind == FileKind::HeaderlessDib, readWithQt);
+    if (kind == FileKind::Tiff) return readTiff(path);
+
+    if (QString error = checkMagickHeader(kind, head); !error.isEmpty())
+        return Decoded::fail(error);
+    // The remaining decoders read from memory; their files are compressed or small.
+    if (file.size() > kMaxPictureBytes)
+        return Decoded::fail(QStringLiteral("file larger than 1 GiB"));
+    const QByteArray data = file.readAll();
+    if (data.size() != file.size()) return Decoded::fail(QStringLiteral("read error"));
+    switch (kind) {
+    case FileKind::Jpeg:
+        return readWithQt(data, "jpeg");
+    case FileKind::Png:
+        return readWithQt(data, "png");
+    case FileKind::Gif:
+        return readWithQt(data, "gif");
+    case FileKind::WebP:
+        return readWithQt(data, "webp");
+    case FileKind::Ico:
+    case FileKind::Cur: {
+        // Qt reads most icons; GraphicsMagick also reads the 1-bit and grey cursors it refuses.
+        Decoded decoded = readWithQt(data, kind == FileKind::Ico ? "ico" : "cur");
+        if (decoded.error.isEmpty()) return decoded;
+        Decoded byMagick = readWithMagick(data, "ICON");
+        return byMagick.error.isEmpty() ? byMagick : decoded;
+    }
+    case FileKind::Pnm: {
+        // GraphicsMagick reads every plain and raw variant, with its own scaling of maxval.
+        Decoded decoded = readWithMagick(data, "PNM");
+        if (decoded.error.isEmpty()) return decoded;
+        Decoded byQt = readWithQt(data, "ppm");
+        return byQt.error.isEmpty() ? byQt : decoded;
+    }
+    case FileKind::Pcx:
+        return readWithMagick(data, "PCX");
+    case FileKind::SunRaster:
+        return readWithMagick(data, "SUN");
+    case FileKind::PhotoCd:
+        return readWithMagick(data, "PCD");
+    case FileKind::Targa: {
+        // GraphicsMagick keeps palettes; Qt's plugin reads grey with alpha, which it refuses.
+        Decoded decoded = readWithMagick(data, "TGA");
+        if (!decoded.error.isEmpty()) {
+            Decoded byQt = readWithQt(data, "tga");
+            if (byQt.error.isEmpty()) return byQt;
+        }
+        return decoded;
+    }
+    case FileKind::UtahRle:
+        return readWithMagick(data, "RLE");
+    case FileKind::GemImg:
+        return readGem(data);
+    default:
+        return Decoded::fail(QStringLiteral("unknown file format"));
+    }
+}
+
+} // namespace
+
 DibHandle ReadFileIntoDIB(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        reportFailure("ReadFileIntoDIB", path, reader.errorString());
+    if (path.isEmpty()) {
+        reportFailure("ReadFileIntoDIB", path, QStringLiteral("empty file name"));
         return 0;
     }
-    return registerPicture(toPixelStore(image));
+    const SourceFile file(path);
+    if (!file.isOpen()) {
+        reportFailure("ReadFileIntoDIB", path, file.openError());
+        return 0;
+    }
+    Decoded result = decode(file, path);
+    if (!result.error.isEmpty() || result.image.isNull()) {
+        reportFailure("ReadFileIntoDIB", path,
+                      result.error.isEmpty() ? QStringLiteral("cannot decode the file")
+                                             : result.error);
+        return 0;
+    }
+    const DibHandle handle = registerPicture(std::move(result.image));
+    if (handle == 0) reportFailure("ReadFileIntoDIB", path, QStringLiteral("no handle left"));
+    return handle;
 }
 
 } // namespace imaging

@@ -1,0 +1,34 @@
+#pragma once
+
+// What every decoder of ReadFileIntoDIB hands back: a picture in the pixel store, or the reason
+// it could not make one (the text after "ReadFileIntoDIB FILE: " in ilerr.out).
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace imaging::readers {
+
+struct Decoded {
+    QImage image;  // in the pixel store (dib.h) when error is empty
+    QString error; // non-empty on failure
+
+    static Decoded fail(QString reason) { return {QImage(), std::move(reason)}; }
+    static Decoded ok(QImage picture) { return {std::move(picture), QString()}; }
+};
+
+// Refuses a declared size whose pixels need more than kMaxPictureBytes, before anything is
+// allocated: the reason, or an empty string when the size is acceptable.
+QString checkDeclaredSize(std::int64_t width, std::int64_t height, int bitsPerPixel);
+
+// A QImage of that size and format, or a null image when memory is short.
+QImage allocatePicture(int width, int height, QImage::Format format);
+
+// Makes a palette picture from 8-bit indices: Format_Mono when the palette has at most two
+// entries, else Format_Indexed8. Indices beyond the palette are clamped to its last entry.
+QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette);
+
+// A 256-level grey palette.
+QVector<QRgb> greyPalette(int levels = 256);
+
+} // namespace imaging::readers

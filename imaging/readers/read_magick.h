@@ -1,0 +1,13 @@
+#pragma once
+
+#include "decoded.h"
+
+namespace imaging::readers {
+
+// Decodes with GraphicsMagick, the format named by its coder ("PCX", "SUN", "PCD", "TGA",
+// "RLE"). Only files whose signature (or, for Targa, header) was recognised for that format reach
+// it, with the coder forced, so GraphicsMagick never chooses a decoder itself. It runs under
+// resource limits that keep every picture within 1 GiB of pixel cache, in memory only.
+Decoded readWithMagick(const QByteArray& data, const char* coder);
+
+} // namespace imaging::readers

@@ -1,0 +1,67 @@
+#include "read_qt.h"
+
+#include "imaging/pixel_store.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cstring>
+#include <mutex>
+
+namespace imaging::readers {
+
+namespace {
+
+// Qt's default of 256 MB would refuse big photos; the library's own limit is 1 GiB.
+void raiseAllocationLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(1024); });
+}
+
+// Grey pictures become 8-bit palette pictures with a grey ramp, as an 8-bit grey DIB is.
+QImage toStore(const QImage& image) {
+    switch (image.format()) {
+    case QImage::Format_Grayscale8: {
+        QImage indexed(image.width(), image.height(), QImage::Format_Indexed8);
+        if (indexed.isNull()) return {};
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(indexed.scanLine(y), image.constScanLine(y), size_t(image.width()));
+        indexed.setColorTable(greyPalette());
+        return indexed;
+    }
+    case QImage::Format_Grayscale16:
+        return toStore(image.convertToFormat(QImage::Format_Grayscale8));
+    case QImage::Format_Indexed8:
+        if (image.colorCount() == 0) return toPixelStore(image);
+        return finishPalettePicture(image, image.colorTable());
+    default:
+        return toPixelStore(image);
+    }
+}
+
+} // namespace
+
+Decoded readWithQt(const QByteArray& data, const char* format) {
+    raiseAllocationLimit();
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return Decoded::fail(QStringLiteral("not a valid %1 file").arg(QLatin1String(format)));
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        if (QString error = checkDeclaredSize(size.width(), size.height(), 24); !error.isEmpty())
+            return Decoded::fail(error);
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) return Decoded::fail(reader.errorString());
+    if (QString error = checkDeclaredSize(image.width(), image.height(), 24); !error.isEmpty())
+        return Decoded::fail(error);
+    QImage stored = toStore(image);
+    if (stored.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    return Decoded::ok(stored);
+}
+
+} // namespace imaging::readers

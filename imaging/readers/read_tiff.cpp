@@ -1,0 +1,212 @@
+#include "read_tiff.h"
+
+#include "imaging/pixel_store.h"
+
+#include <QFile>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace imaging::readers {
+
+namespace {
+
+struct Messages {
+    QString firstError;
+};
+
+int onError(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    auto* messages = static_cast<Messages*>(user);
+    if (messages->firstError.isEmpty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        messages->firstError = QString::fromLocal8Bit(text);
+        if (module && *module) messages->firstError.prepend(QString::fromLocal8Bit(module) + ": ");
+    }
+    return 1; // handled: nothing goes to stderr
+}
+
+int onWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+struct TiffCloser {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+uchar to8(std::uint16_t v) {
+    return uchar((unsigned(v) + 128u) / 257u);
+}
+
+QString failure(const Messages& m, const char* fallback) {
+    return m.firstError.isEmpty() ? QString::fromLatin1(fallback) : m.firstError;
+}
+
+Decoded readPaletteOrGrey(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
+                          std::uint16_t bps, std::uint16_t photometric) {
+    QVector<QRgb> palette;
+    if (photometric == PHOTOMETRIC_PALETTE) {
+        if (bps > 8) return Decoded::fail(QStringLiteral("%1-bit palette not supported").arg(bps));
+        std::uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+        if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) || !r || !g || !b)
+            return Decoded::fail(QStringLiteral("palette page without a colour map"));
+        const int count = 1 << bps;
+        // Some writers store 8-bit values in the 16-bit colour map.
+        bool eightBit = true;
+        for (int i = 0; i < count; ++i)
+            if (r[i] > 255 || g[i] > 255 || b[i] > 255) eightBit = false;
+        palette.resize(count);
+        for (int i = 0; i < count; ++i)
+            palette[i] = eightBit ? qRgb(r[i], g[i], b[i]) : qRgb(to8(r[i]), to8(g[i]), to8(b[i]));
+    } else {
+        palette = greyPalette(bps >= 8 ? 256 : 1 << bps);
+        if (photometric == PHOTOMETRIC_MINISWHITE) std::reverse(palette.begin(), palette.end());
+    }
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    const std::int64_t minimum = (std::int64_t(w) * bps + 7) / 8;
+    if (lineSize < minimum) return Decoded::fail(failure(m, "invalid scanline size"));
+    std::vector<uchar> line(static_cast<size_t>(lineSize));
+    const bool mono = bps == 1;
+    QImage image =
+        allocatePicture(int(w), int(h), mono ? QImage::Format_Mono : QImage::Format_Indexed8);
+    if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    for (std::uint32_t y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
+            return Decoded::fail(QStringLiteral("row %1: %2").arg(y).arg(failure(m, "read error")));
+        uchar* dst = image.scanLine(int(y));
+        const uchar* src = line.data();
+        switch (bps) {
+        case 1:
+            std::memcpy(dst, src, size_t(minimum));
+            break;
+        case 2:
+            for (std::uint32_t x = 0; x < w; ++x)
+                dst[x] = (src[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+            break;
+        case 4:
+            for (std::uint32_t x = 0; x < w; ++x)
+                dst[x] = (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+            break;
+        case 8:
+            std::memcpy(dst, src, w);
+            break;
+        case 16: {
+            const auto* s16 = reinterpret_cast<const std::uint16_t*>(src);
+            for (std::uint32_t x = 0; x < w; ++x)
+                dst[x] = to8(s16[x]);
+            break;
+        }
+        }
+    }
+    if (mono) {
+        image.setColorTable(palette);
+        return Decoded::ok(image);
+    }
+    return Decoded::ok(finishPalettePicture(image, palette));
+}
+
+Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, std::uint16_t bps,
+                      std::uint16_t spp) {
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    if (lineSize < std::int64_t(w) * spp * (bps / 8))
+        return Decoded::fail(failure(m, "invalid scanline size"));
+    std::vector<uchar> line(static_cast<size_t>(lineSize));
+    QImage image = allocatePicture(int(w), int(h), QImage::Format_BGR888);
+    if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    for (std::uint32_t y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
+            return Decoded::fail(QStringLiteral("row %1: %2").arg(y).arg(failure(m, "read error")));
+        uchar* d = image.scanLine(int(y));
+        if (bps == 8) {
+            const uchar* s = line.data();
+            for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
+                d[0] = s[2], d[1] = s[1], d[2] = s[0];
+        } else {
+            const auto* s = reinterpret_cast<const std::uint16_t*>(line.data());
+            for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
+                d[0] = to8(s[2]), d[1] = to8(s[1]), d[2] = to8(s[0]);
+        }
+    }
+    return Decoded::ok(image);
+}
+
+Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h) {
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message))
+        return Decoded::fail(QString::fromLocal8Bit(message).isEmpty()
+                                 ? failure(m, "unsupported layout")
+                                 : QString::fromLocal8Bit(message));
+    if (std::int64_t(w) * h * 4 > kMaxPictureBytes)
+        return Decoded::fail(
+            QStringLiteral("picture of %1 x %2 pixels needs more than 1 GiB").arg(w).arg(h));
+    std::vector<std::uint32_t> raster;
+    try {
+        raster.resize(size_t(w) * h);
+    } catch (const std::bad_alloc&) {
+        return Decoded::fail(QStringLiteral("out of memory"));
+    }
+    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0))
+        return Decoded::fail(failure(m, "cannot decode the page"));
+    QImage image = allocatePicture(int(w), int(h), QImage::Format_BGR888);
+    if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const std::uint32_t* s = raster.data() + size_t(y) * w;
+        uchar* d = image.scanLine(int(y));
+        for (std::uint32_t x = 0; x < w; ++x, d += 3)
+            d[0] = uchar(TIFFGetB(s[x])), d[1] = uchar(TIFFGetG(s[x])),
+            d[2] = uchar(TIFFGetR(s[x]));
+    }
+    return Decoded::ok(image);
+}
+
+} // namespace
+
+Decoded readTiff(const QString& path) {
+    Messages messages;
+    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                         TIFFOpenOptionsFree);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(kMaxPictureBytes));
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, &messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onWarning, &messages);
+    TiffPtr tif(TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options.get()));
+    if (!tif) return Decoded::fail(failure(messages, "not a valid TIFF file"));
+
+    std::uint32_t w = 0, h = 0;
+    std::uint16_t bps = 1, spp = 1, photometric = 0, planar = PLANARCONFIG_CONTIG,
+                  format = SAMPLEFORMAT_UINT;
+    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLEFORMAT, &format);
+    if (!TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric))
+        photometric = spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
+    const int storeBits = spp == 1 && bps == 1 ? 1 : spp == 1 && bps <= 8 ? 8 : 24;
+    if (QString error = checkDeclaredSize(w, h, storeBits); !error.isEmpty())
+        return Decoded::fail(error);
+
+    const bool stripped = !TIFFIsTiled(tif.get());
+    const bool integer = format == SAMPLEFORMAT_UINT;
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    const bool simpleCoding = compression != COMPRESSION_OJPEG && compression != COMPRESSION_JPEG;
+    if (stripped && integer && simpleCoding && spp == 1 &&
+        (bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) &&
+        (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
+         photometric == PHOTOMETRIC_MINISWHITE))
+        return readPaletteOrGrey(tif.get(), messages, w, h, bps, photometric);
+    if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
+        planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
+        return readRgbStrips(tif.get(), messages, w, h, bps, spp);
+    return readRgba(tif.get(), messages, w, h);
+}
+
+} // namespace imaging::readers

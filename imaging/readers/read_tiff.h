@@ -1,0 +1,13 @@
+#pragma once
+
+#include "decoded.h"
+
+namespace imaging::readers {
+
+// Decodes the first page of a TIFF file with libtiff. Palette, bilevel and grey pages of 1 to 8
+// bits stay palette pictures (bilevel as Format_Mono with the file's own bit values); 8- and
+// 16-bit RGB strips are read as stored; every other layout goes through libtiff's RGBA
+// interface. The orientation tag is kept as a tag, as GraphicsMagick does, except on that path.
+Decoded readTiff(const QString& path);
+
+} // namespace imaging::readers
