@@ -5,6 +5,7 @@
 #include "routine_support.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace imaging {
 
@@ -23,8 +24,25 @@ DibHandle ClipDIB(DibHandle dib, int left, int top, int width, int height) {
                           .arg(source.width()).arg(source.height()));
         return 0;
     }
-    // QImage::copy keeps the format and the colour table, and copies whole rows with memcpy.
-    return keepResult("ClipDIB", source.copy(int(x0), int(y0), int(x1 - x0), int(y1 - y0)));
+    const int w = int(x1 - x0), h = int(y1 - y0);
+    if (source.format() == QImage::Format_Mono && x0 % 8 != 0) {
+        // Bits that do not start on a byte: Qt's copy shifts them.
+        return keepResult("ClipDIB", source.copy(int(x0), int(y0), w, h));
+    }
+    QImage target = newPicture("ClipDIB", w, h, source.format());
+    if (target.isNull()) return 0;
+    target.setColorTable(source.colorTable());
+    const int bits = source.depth();
+    const std::size_t offset = std::size_t(x0) * bits / 8;
+    const std::size_t bytes = (std::size_t(w) * bits + 7) / 8;
+    const uchar* in = source.constBits();
+    uchar* out = target.bits();
+    const qsizetype inStride = source.bytesPerLine(), outStride = target.bytesPerLine();
+    forRowBands(h, qsizetype(bytes), [&](int r0, int r1) {
+        for (int y = r0; y < r1; ++y)
+            std::memcpy(out + y * outStride, in + (y0 + y) * inStride + offset, bytes);
+    });
+    return keepResult("ClipDIB", std::move(target));
 }
 
 DibHandle MergeDIB(DibHandle base, DibHandle overlay, int x, int y) {

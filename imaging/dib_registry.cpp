@@ -2,6 +2,7 @@
 
 #include "error_report.h"
 #include "pixel_store.h"
+#include "routine_support.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -66,12 +67,8 @@ int DIBBitsPerPixel(DibHandle dib) { return dibBitsPerPixel(pictureOf(dib)); }
 DibHandle CopyDIB(DibHandle dib) {
     const QImage picture = pictureOf(dib, "CopyDIB");
     if (picture.isNull()) return 0;
-    QImage copy = picture.copy();
-    if (copy.isNull()) {
-        reportFailure("CopyDIB", {}, QStringLiteral("out of memory"));
-        return 0;
-    }
-    return registerPicture(std::move(copy));
+    QImage copy = copyPicture("CopyDIB", picture); // reports its own failures
+    return copy.isNull() ? 0 : registerPicture(std::move(copy));
 }
 
 } // namespace imaging

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace imaging {
@@ -31,6 +32,16 @@ Planes planesOf(const QImage& source, QImage& target) {
 inline int bitAt(const uchar* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
 inline void setBit(uchar* row, int x) { row[x >> 3] |= uchar(0x80 >> (x & 7)); }
 
+// Moves one 3-byte pixel as a 4-byte load and store: the extra byte lands on the next pixel
+// of the row being written, which is written right after. Never for the last pixel of a row
+// written (it would spill into the next row) nor reading the last pixel of a row read (it
+// could read past the picture).
+inline void movePixelWide(uchar* to, const uchar* from) {
+    std::uint32_t v;
+    std::memcpy(&v, from, 4);
+    std::memcpy(to, &v, 4);
+}
+
 // Quarter turn of a byte-aligned picture of B bytes per pixel. Target row y is source column
 // y (clockwise) or w - 1 - y (anticlockwise).
 template <int B> void quarterTurn(const QImage& source, QImage& target, bool clockwise) {
@@ -42,13 +53,17 @@ template <int B> void quarterTurn(const QImage& source, QImage& target, bool clo
             for (int tx = 0; tx < h; tx += kTile) {
                 const int tx1 = std::min(h, tx + kTile);
                 for (int y = ty; y < ty1; ++y) {
-                    uchar* o = p.out + y * p.outStride;
+                    uchar* o = p.out + y * p.outStride + std::size_t(tx) * B;
                     const int column = clockwise ? y : w - 1 - y;
-                    const uchar* in = p.in + std::size_t(column) * B;
-                    for (int x = tx; x < tx1; ++x) {
-                        const int row = clockwise ? h - 1 - x : x;
-                        std::memcpy(o + std::size_t(x) * B, in + row * p.inStride, B);
+                    // Source pixel of target x = tx, and the step to the next one.
+                    const qsizetype step = clockwise ? -p.inStride : p.inStride;
+                    const uchar* in = p.in + std::size_t(column) * B + (clockwise ? h - 1 - tx : tx) * p.inStride;
+                    int x = tx;
+                    if constexpr (B == 3) {
+                        const int wideEnd = (column == w - 1) ? tx : std::min(tx1, h - 1);
+                        for (; x < wideEnd; ++x, o += 3, in += step) movePixelWide(o, in);
                     }
+                    for (; x < tx1; ++x, o += B, in += step) std::memcpy(o, in, B);
                 }
             }
         }
@@ -85,9 +100,13 @@ constexpr std::array<uchar, 256> kBitReversed = [] {
 // Writes the left-right mirror of one row of w pixels.
 void mirrorRow(const uchar* in, uchar* out, int w, QImage::Format format) {
     switch (format) {
-    case QImage::Format_BGR888:
-        for (int x = 0, r = w - 1; x < w; ++x, --r) std::memcpy(out + 3 * x, in + 3 * r, 3);
+    case QImage::Format_BGR888: {
+        // Wide moves except for the first pixel read (the row's last) and the last written.
+        if (w >= 2) std::memcpy(out, in + 3 * (w - 1), 3);
+        for (int x = 1, r = w - 2; x < w - 1; ++x, --r) movePixelWide(out + 3 * x, in + 3 * r);
+        std::memcpy(out + 3 * (w - 1), in, 3);
         return;
+    }
     case QImage::Format_Indexed8:
         std::reverse_copy(in, in + w, out);
         return;

@@ -42,8 +42,8 @@ DibHandle BrightenDIB(DibHandle dib, int level) {
     const int shift = (level - 100) * 255 / 100;
     if (isPalettePicture(source)) {
         // The indices stay; only the palette moves.
-        QImage target = source.copy();
-        if (target.isNull()) return keepResult("BrightenDIB", target);
+        QImage target = copyPicture("BrightenDIB", source);
+        if (target.isNull()) return 0;
         QList<QRgb> table = target.colorTable();
         for (QRgb& c : table) {
             uchar rgb[3] = {uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))};
@@ -108,7 +108,10 @@ DibHandle GrayDIB(DibHandle dib) {
 DibHandle ExpandToTrueDIB(DibHandle dib) {
     const QImage source = pictureOf(dib, "ExpandToTrueDIB");
     if (source.isNull()) return 0;
-    if (source.format() == QImage::Format_BGR888) return keepResult("ExpandToTrueDIB", source.copy());
+    if (source.format() == QImage::Format_BGR888) {
+        QImage copy = copyPicture("ExpandToTrueDIB", source);
+        return copy.isNull() ? 0 : keepResult("ExpandToTrueDIB", std::move(copy));
+    }
     QImage target = trueColourOf("ExpandToTrueDIB", source);
     if (target.isNull()) return 0;
     return keepResult("ExpandToTrueDIB", std::move(target));
