@@ -1,0 +1,252 @@
+// The configuration reader over real file contents, the decoding of the file's bytes, and where
+// the file is looked for.
+#include "shell/configuration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using shell::Configuration;
+
+namespace {
+
+// The six sections that precede a section under test, each ended.
+QByteArray ended(int sections) {
+    QByteArray text;
+    for (int i = 0; i < sections; ++i)
+        text += "fin=*\n";
+    return text;
+}
+
+QString probe(const Configuration& c, const QString& what) {
+    const QStringList parts = what.split(QLatin1Char(':'));
+    const auto cell = [&](auto& table) { return table[std::size_t(parts.value(1).toInt())]; };
+    const QString kind = parts.value(0);
+    if (kind == "caption") return cell(c.programCaptions);
+    if (kind == "command") return cell(c.programCommands);
+    if (kind == "convCaption") return cell(c.converterCaptions);
+    if (kind == "convCommand") return cell(c.converterCommands);
+    if (kind == "filterPart") return cell(c.filterParts);
+    if (kind == "ext") return cell(c.extensionLists);
+    if (kind == "openFilter") return c.openFilter;
+    if (kind == "pic") return c.picConverterCommand;
+    if (kind == "ended")
+        return QStringLiteral("%1%2%3")
+            .arg(int(c.programCaptionsEnded))
+            .arg(int(c.converterCaptionsEnded))
+            .arg(int(c.filterEnded));
+    return QStringLiteral("?");
+}
+
+} // namespace
+
+class TestConfiguration : public QObject {
+    Q_OBJECT
+private slots:
+    void reader_data();
+    void reader();
+    void keys_data();
+    void keys();
+    void decoding_data();
+    void decoding();
+    void location();
+};
+
+void TestConfiguration::reader_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray worked =
+        "[Programmes]\r\n1=Dessin\r\n2=\xC2\xA3Notes\r\nfin=*\r\n"
+        "[Commandes]\r\n1=c:\\outils\\dessin.exe\r\n2=c:\\windows\\notepad.exe\r\nfin=*\r\n"
+        "[Convertisseurs]\r\n1=Jpeg (convertisseur)\r\nfin=*\r\n"
+        "[Commandes des convertisseurs]\r\n1=c:\\outils\\conv.exe\r\nfin=*\r\n"
+        "[Filtre]\r\n1=Images|*.bmp;*.jpg;*.gif\r\n2=Ic\xC3\xB4nes|*.ico\r\nfin=*\r\n"
+        "[Extensions]\r\n0=bmp-jpg-ico\r\n1=gif-png\r\nfin=*\r\n"
+        "[Pic]\r\n1=c:\\outils\\pic2clip.exe\r\n";
+    QTest::newRow("worked T1") << worked << "caption:1"
+                               << "Dessin";
+    QTest::newRow("worked T2") << worked << "caption:2" << QStringLiteral("£Notes");
+    QTest::newRow("worked T3") << worked << "caption:3"
+                               << "";
+    QTest::newRow("worked command 2") << worked << "command:2"
+                                      << "c:\\windows\\notepad.exe";
+    QTest::newRow("worked E1") << worked << "convCaption:1"
+                               << "Jpeg (convertisseur)";
+    QTest::newRow("worked converter 1") << worked << "convCommand:1"
+                                        << "c:\\outils\\conv.exe";
+    QTest::newRow("worked filter")
+        << worked << "openFilter"
+        << QStringLiteral("Images|*.bmp;*.jpg;*.gif|Icônes|*.ico||||||||");
+    QTest::newRow("worked list 0 in cell 1") << worked << "ext:1"
+                                             << "-bmp-jpg-ico-";
+    QTest::newRow("worked list 1 in cell 2") << worked << "ext:2"
+                                             << "-gif-png-";
+    QTest::newRow("worked cell 0 unused") << worked << "ext:0"
+                                          << "";
+    QTest::newRow("worked pic") << worked << "pic"
+                                << "c:\\outils\\pic2clip.exe";
+    QTest::newRow("worked all ended") << worked << "ended"
+                                      << "111";
+
+    QTest::newRow("comma splits") << QByteArray("1=a,b\nfin=*\n") << "caption:1"
+                                  << "a";
+    QTest::newRow("comma item skipped") << QByteArray("1=a,b\nfin=*\n") << "caption:0"
+                                        << "";
+    QTest::newRow("quoted comma") << QByteArray("\"1=a,b\"\nfin=*\n") << "caption:1"
+                                  << "a,b";
+    QTest::newRow("after quote dropped") << QByteArray("\"1=x\" rest, 2=y\nfin=*\n") << "caption:1"
+                                         << "x";
+    QTest::newRow("after quote next item")
+        << QByteArray("\"1=x\" rest, 2=y\nfin=*\n") << "caption:2"
+        << "y";
+    QTest::newRow("unclosed quote runs to the end")
+        << QByteArray("\"1=a\nfin=*\n2=b") << "caption:1"
+        << "a\nfin=*\n2=b";
+    QTest::newRow("key 40 kept") << QByteArray("40=last\n41=over\nfin=*\n") << "caption:40"
+                                 << "last";
+    QTest::newRow("key 40.5 ignored") << QByteArray("40=keep\n40.5=over\nfin=*\n") << "caption:40"
+                                      << "keep";
+    QTest::newRow("39.5 rounds to 40") << QByteArray("39.5=even\nfin=*\n") << "caption:40"
+                                       << "even";
+    QTest::newRow("2.5 rounds to 2") << QByteArray("2.5=two\nfin=*\n") << "caption:2"
+                                     << "two";
+    QTest::newRow("1.5 rounds to 2") << QByteArray("1.5=two\nfin=*\n") << "caption:2"
+                                     << "two";
+    QTest::newRow("key 11 in section 3 ignored") << ended(2) + "10=ten\n11=over\n10.4=over\nfin=*\n"
+                                                 << "convCaption:10"
+                                                 << "ten";
+    QTest::newRow("x=gif replaces list 0") << ended(5) + "0=bmp\nx=gif\nfin=*\n"
+                                           << "ext:1"
+                                           << "-gif-";
+    QTest::newRow("blanks inside the key") << QByteArray("1 2=twelve\nfin=*\n") << "caption:12"
+                                           << "twelve";
+    QTest::newRow("abc=*def ends the section")
+        << QByteArray("1=a\nabc=*def\n1=cmd\nfin=*\n") << "command:1"
+        << "cmd";
+    QTest::newRow("abc= is an empty entry") << QByteArray("5=x\n5=\nfin=*\n") << "caption:5"
+                                            << "";
+    QTest::newRow("later key replaces") << QByteArray("3=a\n3=b\nfin=*\n") << "caption:3"
+                                        << "b";
+    QTest::newRow("value keeps = and blanks") << QByteArray("   1=  a=b \nfin=*\n") << "caption:1"
+                                              << "  a=b ";
+    QTest::newRow("heading with = skipped") << QByteArray("[a=b]\nfin=*\n") << "caption:0"
+                                            << "";
+    QTest::newRow("comment without = skipped")
+        << QByteArray("note\n1=x\nfin=*\n2=y\nfin=*\n") << "command:2"
+        << "y";
+    QTest::newRow("carriage returns alone") << QByteArray("1=a\r2=b\rfin=*\r") << "caption:2"
+                                            << "b";
+    QTest::newRow("negative key ignored") << QByteArray("-1=x\nfin=*\n") << "caption:0"
+                                          << "";
+
+    const QByteArray endsInSection1 = "1=Dessin\n2=Notes\n";
+    QTest::newRow("ends inside section 1: nothing ended") << endsInSection1 << "ended"
+                                                          << "000";
+    QTest::newRow("ends inside section 1: table read") << endsInSection1 << "caption:2"
+                                                       << "Notes";
+    const QByteArray twoSections = "1=Dessin\nfin=*\n1=dessin\nfin=*\n";
+    QTest::newRow("two sections: only T ended") << twoSections << "ended"
+                                                << "100";
+    QTest::newRow("two sections: no filter") << twoSections << "openFilter"
+                                             << "";
+    QTest::newRow("two sections: no pic") << twoSections << "pic"
+                                          << "";
+    QTest::newRow("filter with two pieces") << ended(4) + "1=A|*.a\n2=B|*.b\nfin=*\n"
+                                            << "openFilter"
+                                            << "A|*.a|B|*.b||||||||";
+    QTest::newRow("a piece starting with * is an end mark") << ended(4) + "1=A\n2=*.a\n3=C\n"
+                                                            << "openFilter"
+                                                            << "A|||||||||";
+    QTest::newRow("section 7 skips to first entry") << ended(6) + "[Pic]\nnote\n3=pic.sh\n4=other\n"
+                                                    << "pic"
+                                                    << "pic.sh";
+    QTest::newRow("section 7 end mark first") << ended(6) + "fin=*\n1=x\n"
+                                              << "pic"
+                                              << "";
+}
+
+void TestConfiguration::reader() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, what);
+    QFETCH(QString, expected);
+    const Configuration c = shell::ReadConfiguration(shell::DecodeConfigurationBytes(file));
+    QCOMPARE(probe(c, what), expected);
+}
+
+void TestConfiguration::keys_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("key");
+    QTest::newRow("plain") << "12" << 12.0;
+    QTest::newRow("blanks") << " 1 0 " << 10.0;
+    QTest::newRow("fraction") << "40.5" << 40.5;
+    QTest::newRow("trailing text") << "7abc" << 7.0;
+    QTest::newRow("not a number") << "fin" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("exponent") << "1e1" << 10.0;
+    QTest::newRow("sign") << "-3" << -3.0;
+}
+
+void TestConfiguration::keys() {
+    QFETCH(QString, text);
+    QFETCH(double, key);
+    QCOMPARE(shell::ConfigurationKey(text), key);
+}
+
+void TestConfiguration::decoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8 pound") << QByteArray("1=\xC2\xA3Notes") << QStringLiteral("1=£Notes");
+    QTest::newRow("Windows-1252 pound") << QByteArray("1=\xA3Notes") << QStringLiteral("1=£Notes");
+    QTest::newRow("Windows-1252 euro and e acute")
+        << QByteArray("\x80 \xE9t\xE9") << QStringLiteral("€ été");
+    QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                           "1=a")
+                                             << QStringLiteral("1=a");
+}
+
+void TestConfiguration::decoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(shell::DecodeConfigurationBytes(bytes), text);
+}
+
+void TestConfiguration::location() {
+    QTemporaryDir appDir;
+    QTemporaryDir configHome;
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QString userFile = configHome.filePath("lumbrado/Vistoral.ini");
+    const QString programFile = appDir.filePath("Vistoral.ini");
+
+    auto source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
+    QVERIFY(!source.ok);
+    QCOMPARE(source.pathsLookedAt, QStringList({userFile, programFile}));
+
+    write(programFile, "program");
+    source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
+    QVERIFY(source.ok);
+    QCOMPARE(source.bytes, QByteArray("program"));
+
+    write(userFile, "user");
+    source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
+    QVERIFY(source.ok);
+    QCOMPARE(source.path, userFile);
+    QCOMPARE(source.bytes, QByteArray("user"));
+
+    // The user's file exists but cannot be read: no fall-back to the program's file.
+    QFile::remove(userFile);
+    QVERIFY(QDir().mkpath(userFile));
+    source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
+    QVERIFY(!source.ok);
+    QCOMPARE(source.pathsLookedAt, QStringList({userFile}));
+}
+
+QTEST_GUILESS_MAIN(TestConfiguration)
+#include "tst_configuration.moc"

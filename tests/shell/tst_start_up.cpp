@@ -1,0 +1,342 @@
+// The main window as start-up leaves it, its controls and menus, HidePanels and the frame
+// clicks, and shut-down.
+#include "window_fixture.h"
+
+#include "app/shut_down.h"
+#include "shell/controls.h"
+#include "shell/hide_panels.h"
+#include "shell/twips_layout.h"
+
+#include "platform/picture_buffer.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void positions_data();
+    void positions();
+    void startState();
+    void controlsUnderTheirNames();
+    void menuTree_data();
+    void menuTree();
+    void configuredCaptions();
+    void configurationEndingEarly();
+    void missingConfiguration();
+    void hidePanelsAndFrameClicks();
+    void slidersSetFromCodeApplyNothing();
+    void shutDownDeletions();
+    void quitClosesAndShutsDown();
+};
+
+void TestStartUp::positions_data() {
+    QTest::addColumn<int>("widthPixels");
+    QTest::addColumn<int>("heightPixels");
+    QTest::addColumn<float>("tpp");
+    QTest::newRow("1024 x 768 at 96 dpi") << 1024 << 768 << 15.f;
+    QTest::newRow("1920 x 1080 at 120 dpi") << 1920 << 1080 << 12.f;
+}
+
+void TestStartUp::positions() {
+    QFETCH(int, widthPixels);
+    QFETCH(int, heightPixels);
+    QFETCH(float, tpp);
+    fixture::Window w(fixture::screen(widthPixels, heightPixels, tpp));
+    QVERIFY(w.started.ok);
+    shell::Form1& f = *w;
+    const float width = float(widthPixels) * tpp;
+    QCOMPARE(f.state.twipsPerPixelX, tpp);
+    QCOMPARE(f.state.twipsPerPixelY, tpp);
+    QCOMPARE(f.windowWidthTwips, width);
+    QCOMPARE(f.windowHeightTwips, float(heightPixels) * tpp);
+    QCOMPARE(f.size(), QSize(widthPixels, heightPixels));
+    QCOMPARE(f.pos(), QPoint(0, 0));
+
+    QCOMPARE(shell::twipsGeometry(f.Text1), QRectF(500, 60, width - 1000, 288));
+    QCOMPARE(f.Text1->geometry(), QRect(qRound(500 / tpp), qRound(60 / tpp),
+                                        qRound((width - 1000) / tpp), qRound(288 / tpp)));
+    for (QWidget* frame : {static_cast<QWidget*>(f.Frame1), static_cast<QWidget*>(f.Frame2),
+                           static_cast<QWidget*>(f.Frame3)})
+        QCOMPARE(shell::twipsGeometry(frame), QRectF((width - 5055) / 2, 400, 5055, 975));
+    QCOMPARE(shell::twipsGeometry(f.Frame4), QRectF(20, 600, 4695, 5175));
+    QCOMPARE(shell::twipsGeometry(f.Frame6), QRectF(20, 600, 5775, 3735));
+    // Controls inside the frames follow the screen's twips per pixel too.
+    QCOMPARE(f.Slider1->geometry(),
+             QRect(qRound(120 / tpp), qRound(360 / tpp), qRound(4815 / tpp), qRound(495 / tpp)));
+}
+
+void TestStartUp::startState() {
+    fixture::Window w;
+    shell::Form1& f = *w;
+    QCOMPARE(f.windowTitle(), QStringLiteral(" Manipulation d'images avec divers logiciels"));
+    QVERIFY(f.Text1->isHidden());
+    QVERIFY(f.Image1->isHidden());
+    for (QWidget* frame : {static_cast<QWidget*>(f.Frame1), static_cast<QWidget*>(f.Frame2),
+                           static_cast<QWidget*>(f.Frame3), static_cast<QWidget*>(f.Frame4),
+                           static_cast<QWidget*>(f.Frame6)})
+        QVERIFY(frame->isHidden());
+    QVERIFY(!f.Slider1->isHidden());
+    QVERIFY(!f.Picture1->visible);
+    QVERIFY(!f.Picture2->visible);
+    QVERIFY(f.Picture1->autoSize);
+    for (QTimer* timer : {f.Timer1, f.Timer2, f.Timer3}) {
+        QVERIFY(!timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+    }
+    QCOMPARE(f.Slider1->value(), 100);
+    QCOMPARE(f.Slider2->value(), 255);
+    QCOMPARE(f.Slider3->value(), 100);
+    QCOMPARE(f.Slider7->value(), 100);
+    QVERIFY(f.menus.Gardervco->isChecked());
+    QVERIFY(!f.menus.huitbit->isChecked());
+    QCOMPARE(f.state.failureText, QStringLiteral("Exécution imposible"));
+    QCOMPARE(f.state.appDir, w.appDir.path() + "/");
+    QCOMPARE(f.program.workingPath, platform::tempFile("tmp.bmp"));
+    QCOMPARE(f.program.workingFormat, qint16(0));
+    QVERIFY(QFileInfo(platform::tempFolder()).isDir());
+    QCOMPARE(f.program.currentDib, 0);
+    QCOMPARE(f.state.displayScale, 0.f);
+}
+
+void TestStartUp::controlsUnderTheirNames() {
+    fixture::Window w;
+    shell::Form1& f = *w;
+    const char* widgets[] = {"Text1",    "Image1",  "Image3",   "Frame1",   "Slider1",  "Frame2",
+                             "Slider2",  "Frame3",  "Slider7",  "Slider3",  "Frame4",   "Label1",
+                             "Label2",   "Label3",  "Slider4",  "Slider5",  "Slider6",  "Frame5",
+                             "Option1",  "Option6", "Picture3", "Image2",   "Command1", "Command2",
+                             "Frame6",   "Frame7",  "Option7",  "Option12", "Command3", "Command4",
+                             "Command5", "Label4",  "Picture4"};
+    for (const char* name : widgets)
+        QVERIFY2(f.findChild<QWidget*>(QString::fromLatin1(name)), name);
+    for (const char* name : {"Picture1", "Picture2", "Picture5", "CommonDialog1", "CommonDialog2",
+                             "Timer1", "Timer2", "Timer3"})
+        QVERIFY2(f.findChild<QObject*>(QString::fromLatin1(name)), name);
+    // Controls without a caption carry their name for the accessibility layer.
+    for (const char* name : {"Text1", "Image1", "Slider2", "Slider6", "Picture3", "Picture4"})
+        QCOMPARE(f.findChild<QWidget*>(QString::fromLatin1(name))->accessibleName(),
+                 QString::fromLatin1(name));
+    QCOMPARE(f.Frame1->title(), QStringLiteral("Ajustement de la Luminosité"));
+    QCOMPARE(f.Frame2->title(), QStringLiteral("De 2 à 256 couleurs"));
+    QCOMPARE(f.Frame3->title(), QStringLiteral("Zoom (10% à 200%)"));
+    QCOMPARE(f.Frame6->title(), QStringLiteral("Fusion de deux images"));
+    QCOMPARE(f.Option[3]->text(), QStringLiteral("Négatif (Positif ou Positif)"));
+    QCOMPARE(f.Option[11]->text(), QStringLiteral("Positif et/ou Positif"));
+    QCOMPARE(f.Command3->text(), QStringLiteral("Charger la seconde image"));
+    QCOMPARE(f.Slider2->minimum(), 2);
+    QCOMPARE(f.Slider2->maximum(), 256);
+    QCOMPARE(f.Slider4->orientation(), Qt::Vertical);
+    QCOMPARE(f.Slider4->maximum(), 255);
+    QCOMPARE(f.Slider7->minimum(), 10);
+}
+
+void TestStartUp::menuTree_data() {
+    QTest::addColumn<QString>("path"); // captions from the bar down, joined by " > "
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Autres") << "Fichiers > Ouvrir > Autres"
+                            << "Aut";
+    QTest::newRow("qtim") << "Fichiers > Ouvrir > Image Quick Time (pic)"
+                          << "qtim";
+    QTest::newRow("Hufman") << "Fichiers > Sauvegarder > Tif > Hufmann (monochrome)"
+                            << "Hufman";
+    QTest::newRow("Sortie") << "Fichiers > Quitter"
+                            << "Sortie";
+    QTest::newRow("defaire") << "Editer > Annuler la dernière opération"
+                             << "defaire";
+    QTest::newRow("ImagCpb")
+        << "Editer > Travailler avec le presse-papier spécial > Couper l'image "
+        << "ImagCpb";
+    QTest::newRow("Fusclip")
+        << "Editer > Travailler avec le presse-papier spécial > Insérer son contenu "
+        << "Fusclip";
+    QTest::newRow("non")
+        << "Editer > Supprimer le fichier > Confirmer la suppression du fichier > Non"
+        << "non";
+    QTest::newRow("Zoom") << "Afficher > Zoom"
+                          << "Zoom";
+    QTest::newRow("Bordage") << "Image > Déformer une image > Image redimensionnée"
+                             << "Bordage";
+    QTest::newRow("C420") << "Image > Tourner > A Droite > 180°"
+                          << "C420";
+    QTest::newRow("G270") << "Image > Tourner > A Gauche > 270°"
+                          << "G270";
+    QTest::newRow("Horizon") << "Image > Miroir > Horizontal"
+                             << "Horizon";
+    QTest::newRow("Vraicoul") << "Couleurs > Seize Millions de Couleurs"
+                              << "Vraicoul";
+    QTest::newRow("Deucen") << "Couleurs > Réduire le Nombre de Couleurs > 256"
+                            << "Deucen";
+    QTest::newRow("nuanc") << "Palettes > Créer Quelbrin"
+                           << "nuanc";
+    QTest::newRow("Gardervco") << "Options > Conserver le Nombre de Couleurs d'Origine"
+                               << "Gardervco";
+    QTest::newRow("about") << "Aide > Au Sujet de..."
+                           << "about";
+}
+
+void TestStartUp::menuTree() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    fixture::Window w;
+    QList<QAction*> actions = w->menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path.split(QStringLiteral(" > "))) {
+        found = nullptr;
+        for (QAction* action : actions)
+            if (action->text() == caption) found = action;
+        QVERIFY2(found, qPrintable(caption));
+        if (found->menu()) actions = found->menu()->actions();
+    }
+    QCOMPARE(found->objectName(), name);
+    const QStringList bar = [&] {
+        QStringList captions;
+        for (QAction* a : w->menuBar()->actions())
+            captions << a->text();
+        return captions;
+    }();
+    QCOMPARE(bar, QStringList({"Fichiers", "Editer", "Afficher", "Image", "Couleurs", "Palettes",
+                               "Divers Logiciels", "Options", "Aide"}));
+}
+
+void TestStartUp::configuredCaptions() {
+    fixture::Window w; // the worked example
+    shell::Form1& f = *w;
+    QCOMPARE(f.menus.Divers->actions().size(), 40);
+    QCOMPARE(f.menus.T[1]->text(), QStringLiteral("Dessin"));
+    QCOMPARE(f.menus.T[2]->text(), QStringLiteral("£Notes"));
+    QCOMPARE(f.menus.T[40]->text(), QString());
+    QCOMPARE(f.menus.T[40]->objectName(), QStringLiteral("T40"));
+    QCOMPARE(f.menus.E[1]->text(), QStringLiteral("Jpeg (convertisseur)"));
+    QCOMPARE(f.menus.E[10]->objectName(), QStringLiteral("E10"));
+    QVERIFY(f.menus.E[10]->isEnabled());
+    QCOMPARE(f.state.programCommands[1], QStringLiteral("c:\\outils\\dessin.exe"));
+    QCOMPARE(f.state.extensionLists[1], QStringLiteral("-bmp-jpg-ico-"));
+    QCOMPARE(f.state.openFilter, QStringLiteral("Images|*.bmp;*.jpg;*.gif|Icônes|*.ico||||||||"));
+    QCOMPARE(f.state.picConverterCommand, QStringLiteral("c:\\outils\\pic2clip.exe"));
+}
+
+void TestStartUp::configurationEndingEarly() {
+    fixture::Window w(fixture::screen(1024, 768), "1=Dessin\n2=Notes\n");
+    QVERIFY(w.started.ok);
+    QCOMPARE(w->menus.T[1]->text(), QString());
+    QCOMPARE(w->state.programCaptions[1], QStringLiteral("Dessin"));
+    QCOMPARE(w->menus.E[1]->text(), QString());
+}
+
+void TestStartUp::missingConfiguration() {
+    shell::ProgramValues program;
+    shell::Form1 form(program);
+    QTemporaryDir appDir;
+    QTemporaryDir configHome;
+    app::StartUpEnvironment environment;
+    environment.appDir = appDir.path() + "/";
+    environment.configHome = configHome.path();
+    environment.screen = fixture::screen(1024, 768);
+    const app::StartUpResult result = app::StartUp(form, environment);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.pathsLookedAt.size(), 2);
+    const QString message = app::ConfigurationMissingMessage(result.pathsLookedAt);
+    QVERIFY(message.contains(appDir.filePath("Vistoral.ini")));
+    QVERIFY(message.contains(configHome.filePath("lumbrado/Vistoral.ini")));
+    QVERIFY(!form.isVisible());
+}
+
+void TestStartUp::hidePanelsAndFrameClicks() {
+    fixture::Window w;
+    shell::Form1& f = *w;
+    f.show();
+    for (QWidget* frame : {static_cast<QWidget*>(f.Frame1), static_cast<QWidget*>(f.Frame2),
+                           static_cast<QWidget*>(f.Frame3), static_cast<QWidget*>(f.Frame4),
+                           static_cast<QWidget*>(f.Frame6)})
+        frame->show();
+    f.Slider1->setValue(3);
+    f.Slider2->setValue(7);
+    f.Slider4->setValue(9);
+    f.Timer1->start();
+    f.Timer2->start();
+    f.Timer3->start();
+    shell::HidePanels(f);
+    QVERIFY(f.Frame1->isHidden() && f.Frame2->isHidden() && f.Frame3->isHidden() &&
+            f.Frame4->isHidden() && f.Frame6->isHidden());
+    QCOMPARE(f.Slider1->value(), 100);
+    QCOMPARE(f.Slider2->value(), 255);
+    QCOMPARE(f.Slider4->value(), 9);
+    QVERIFY(!f.Timer1->isActive() && !f.Timer2->isActive() && !f.Timer3->isActive());
+
+    // A double click hides Frame2 and Frame3; a click hides Frame4; Frame1 runs HidePanels.
+    f.Frame2->show();
+    f.Frame3->show();
+    QTest::mouseDClick(f.Frame2, Qt::LeftButton);
+    QVERIFY(f.Frame2->isHidden());
+    QTest::mouseClick(f.Frame3, Qt::LeftButton);
+    QVERIFY(!f.Frame3->isHidden());
+    QTest::mouseDClick(f.Frame3, Qt::LeftButton);
+    QVERIFY(f.Frame3->isHidden());
+    f.Frame4->show();
+    QTest::mouseClick(f.Frame4, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.Frame4->isHidden());
+    f.Frame1->show();
+    f.Timer2->start();
+    QTest::mouseClick(f.Frame1, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.Frame1->isHidden());
+    QVERIFY(!f.Timer2->isActive());
+}
+
+void TestStartUp::slidersSetFromCodeApplyNothing() {
+    fixture::Window w;
+    shell::Form1& f = *w;
+    f.Slider1->setValue(40);
+    QSignalSpy moved(f.Slider1, &QSlider::valueChanged);
+    shell::HidePanels(f);
+    QCOMPARE(moved.count(), 0);
+}
+
+void TestStartUp::shutDownDeletions() {
+    // Nothing to delete: every deletion fails quietly.
+    {
+        fixture::Window w;
+        app::ShutDown(*w);
+    }
+    fixture::Window w;
+    QVERIFY(w.openPicture(fixture::pattern(8, 8)));
+    shell::Form1& f = *w;
+    const QStringList names = {"tmp.bmp",     "provis.bmp", "ilerr.out",
+                               "prespap.bmp", "tapm.bmp",   "tmpp.bmp"};
+    for (const QString& name : names) {
+        QFile file(platform::tempFile(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFile::remove(platform::tempFile("provis.bmp")); // one of them missing
+    const imaging::DibHandle current = f.program.currentDib;
+    app::ShutDown(f);
+    for (const QString& name : {"tmp.bmp", "provis.bmp", "ilerr.out", "prespap.bmp"})
+        QVERIFY2(!QFile::exists(platform::tempFile(name)), qPrintable(name));
+    QVERIFY(QFile::exists(platform::tempFile("tapm.bmp")));
+    QVERIFY(QFile::exists(platform::tempFile("tmpp.bmp")));
+    QVERIFY(imaging::DIBImage(current).isNull());
+    QCOMPARE(f.program.currentDib, 0);
+}
+
+void TestStartUp::quitClosesAndShutsDown() {
+    fixture::Window w;
+    shell::Form1& f = *w;
+    QVERIFY(w.openPicture(fixture::pattern(8, 8)));
+    f.show();
+    QVERIFY(QFile::exists(f.program.workingPath));
+    f.menus.Sortie->trigger();
+    QVERIFY(!f.isVisible());
+    QVERIFY(!QFile::exists(f.program.workingPath));
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_start_up.moc"

@@ -1,0 +1,115 @@
+#pragma once
+
+// A fresh lumbrado main window, started as the program starts it but with a chosen screen and a
+// configuration file written by the test. Shared by the shell and document suites.
+
+#include "app/start_up.h"
+#include "app/wiring.h"
+#include "shell/display.h"
+#include "shell/main_window.h"
+
+#include "document/working_file.h"
+#include "imaging/dib.h"
+#include "platform/temp_folder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace fixture {
+
+// The configuration of the worked example, with headings the reader skips.
+inline QByteArray workedExampleConfiguration() {
+    return QByteArray(
+        "[Programmes]\r\n1=Dessin\r\n2=\xC2\xA3Notes\r\nfin=*\r\n"
+        "[Commandes]\r\n1=c:\\outils\\dessin.exe\r\n2=c:\\windows\\notepad.exe\r\nfin=*\r\n"
+        "[Convertisseurs]\r\n1=Jpeg (convertisseur)\r\nfin=*\r\n"
+        "[Commandes des convertisseurs]\r\n1=c:\\outils\\conv.exe\r\nfin=*\r\n"
+        "[Filtre]\r\n1=Images|*.bmp;*.jpg;*.gif\r\n2=Ic\xC3\xB4nes|*.ico\r\nfin=*\r\n"
+        "[Extensions]\r\n0=bmp-jpg-ico\r\n1=gif-png\r\nfin=*\r\n"
+        "[Pic]\r\n1=c:\\outils\\pic2clip.exe\r\n");
+}
+
+inline platform::ScreenMetrics screen(int widthPixels, int heightPixels, float tpp = 15) {
+    platform::ScreenMetrics m;
+    m.twipsPerPixelX = m.twipsPerPixelY = tpp;
+    m.widthTwips = float(widthPixels) * tpp;
+    m.heightTwips = float(heightPixels) * tpp;
+    return m;
+}
+
+// A 24-bit picture with a pattern, so that its pixels can be told apart.
+inline QImage pattern(int width, int height, int seed = 0) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            line[3 * x] = uchar(x * 7 + seed);
+            line[3 * x + 1] = uchar(y * 5 + seed * 3);
+            line[3 * x + 2] = uchar((x + y) * 3 + seed * 11);
+        }
+    }
+    return image;
+}
+
+struct Window {
+    QTemporaryDir appDir;
+    QTemporaryDir configHome; // holds no lumbrado/Vistoral.ini unless a test writes one
+    shell::ProgramValues program;
+    std::unique_ptr<shell::Form1> form;
+    app::StartUpResult started;
+
+    explicit Window(const platform::ScreenMetrics& metrics = screen(1024, 768),
+                    const QByteArray& configuration = workedExampleConfiguration()) {
+        QFile file(appDir.filePath(QStringLiteral("Vistoral.ini")));
+        if (file.open(QIODevice::WriteOnly)) file.write(configuration);
+        file.close();
+        form = std::make_unique<shell::Form1>(program);
+        app::WireWindow(*form);
+        app::StartUpEnvironment environment;
+        environment.appDir = appDir.path() + QLatin1Char('/');
+        environment.configHome = configHome.path();
+        environment.screen = metrics;
+        started = app::StartUp(*form, environment);
+    }
+
+    shell::Form1& operator*() { return *form; }
+    shell::Form1* operator->() { return form.get(); }
+
+    // What opening a picture file does, as far as this window's parts go: a fresh document, the
+    // picture read into currentDib, written to the working file and shown.
+    bool open(const QString& path) {
+        document::ResetDocument(*form);
+        form->state.openedPath = path;
+        form->state.loadPath = path;
+        form->state.undoDib = 0;
+        form->program.currentDib = imaging::ReadFileIntoDIB(path);
+        if (form->program.currentDib == 0) return false;
+        form->state.lastWriteResult = qint16(imaging::WriteDIBToFile(
+            form->program.currentDib, form->program.workingPath, form->program.workingFormat));
+        if (form->state.lastWriteResult == 0) return false;
+        shell::RefreshDisplay(*form);
+        return true;
+    }
+
+    // Writes a picture as a BMP file in the test's folder and opens it.
+    bool openPicture(const QImage& picture, const QString& name = QStringLiteral("photo.bmp")) {
+        const QString path = appDir.filePath(name);
+        if (!picture.save(path, "BMP")) return false;
+        return open(path);
+    }
+};
+
+// The picture the working file holds now.
+inline QImage workingPicture(const shell::Form1& form) {
+    return QImage(form.program.workingPath).convertToFormat(QImage::Format_RGB888);
+}
+
+inline QImage same(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+} // namespace fixture
