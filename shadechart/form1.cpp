@@ -2,6 +2,7 @@
 
 #include "form2.h"
 #include "form3.h"
+#include "frame_box.h"
 #include "serif_font.h"
 #include "shade_chart.h"
 #include "swatch.h"
@@ -105,6 +106,18 @@ void Form1::BuildControls() {
     const QFont captionFont = msSerifFont(8.25);
 
     for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(this);
+        Name(*label, QStringLiteral("Label%1").arg(i + 1), false);
+        label->setFont(captionFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        SetTextColour(*label, QPalette::WindowText, labelColours[i % 3]);
+        const Box& b = labelBoxes[i];
+        PlaceInTwips(*label, t, b.left, b.top, b.width, b.height);
+        labels[i] = label;
+    }
+
+    // The sliders lie above the labels, whose boxes reach down over the thumbs' top place.
+    for (int i = 0; i < 6; ++i) {
         auto* slider = new QSlider(Qt::Vertical, this);
         Name(*slider, QStringLiteral("Slider%1").arg(i + 1), false);
         slider->setRange(0, 255);
@@ -118,16 +131,6 @@ void Form1::BuildControls() {
         sliders[i] = slider;
     }
 
-    for (int i = 0; i < 6; ++i) {
-        auto* label = new QLabel(this);
-        Name(*label, QStringLiteral("Label%1").arg(i + 1), false);
-        label->setFont(captionFont);
-        SetTextColour(*label, QPalette::WindowText, labelColours[i % 3]);
-        const Box& b = labelBoxes[i];
-        PlaceInTwips(*label, t, b.left, b.top, b.width, b.height);
-        labels[i] = label;
-    }
-
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(commandCaptions[i]), this);
         Name(*button, QStringLiteral("Command%1").arg(i + 1), true);
@@ -137,7 +140,7 @@ void Form1::BuildControls() {
         commands[i] = button;
     }
 
-    Frame1 = new QGroupBox(QStringLiteral("Palette"), this);
+    Frame1 = new FrameBox(QStringLiteral("Palette"), this);
     Name(*Frame1, QStringLiteral("Frame1"), true);
     Frame1->setFont(msSerifFont(12));
     Frame1->setAutoFillBackground(true);
