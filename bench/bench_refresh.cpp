@@ -1,0 +1,109 @@
+// RefreshDisplay on a 6000 x 4000 24-bit working file (72 MB), against what it cannot avoid:
+// one read of the BMP and one smooth scaling to the fitted size. Goals: a full refresh costs at
+// most 1.5 x that floor; a Timer1 tick on an unchanged file at most 5% of a full refresh.
+#include "photo.h"
+
+#include "app/start_up.h"
+#include "app/wiring.h"
+#include "imaging/dib.h"
+#include "shell/display.h"
+#include "shell/main_window.h"
+#include "shell/twips_layout.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Setup {
+    QTemporaryDir folder;
+    shell::ProgramValues program;
+    std::unique_ptr<shell::Form1> form;
+    QSize fitted;
+
+    Setup() {
+        qputenv("LUMBRADO_TEMP", folder.filePath("temp").toUtf8());
+        QFile config(folder.filePath("Vistoral.ini"));
+        config.open(QIODevice::WriteOnly);
+        config.write("fin=*\n");
+        config.close();
+        form = std::make_unique<shell::Form1>(program);
+        app::WireWindow(*form);
+        app::StartUpEnvironment environment;
+        environment.appDir = folder.path() + "/";
+        environment.configHome = folder.filePath("config");
+        environment.screen.twipsPerPixelX = environment.screen.twipsPerPixelY = 15;
+        environment.screen.widthTwips = 1920 * 15;
+        environment.screen.heightTwips = 1080 * 15;
+        app::StartUp(*form, environment);
+        const imaging::DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
+        imaging::WriteDIBToFile(photo, program.workingPath, imaging::FormatBmp);
+        imaging::DIBFree(photo);
+        // A working file that has been quiet for more than a second, as between two ticks.
+        QThread::msleep(1100);
+        shell::RefreshDisplay(*form);
+        fitted = form->Image1->size();
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+void BM_ReadBmp(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        QImageReader reader(s.program.workingPath);
+        benchmark::DoNotOptimize(reader.read());
+    }
+}
+
+void BM_ReadAndScale(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        QImageReader reader(s.program.workingPath);
+        const QImage picture = reader.read();
+        benchmark::DoNotOptimize(
+            picture.scaled(s.fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+void BM_FullRefresh(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        s.form->displayCache.clear(); // as after any change of the file
+        shell::RefreshDisplay(*s.form);
+    }
+    state.counters["view_px"] = s.form->Image1->width();
+}
+
+void BM_TickUnchanged(benchmark::State& state) {
+    Setup& s = setup();
+    shell::RefreshDisplay(*s.form);
+    for (auto _ : state)
+        shell::RefreshDisplay(*s.form);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadBmp)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadAndScale)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TickUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
