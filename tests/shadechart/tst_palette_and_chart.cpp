@@ -73,7 +73,8 @@ private slots:
     void chartBitmap();
     void failedWriteLeavesNoHalfFile_data();
     void failedWriteLeavesNoHalfFile();
-    void paletteUnwritableFolderKeepsTheOldFiles();
+    void uncreatableFolderWritesNothing();
+    void readOnlyFolderKeepsTheOldFiles();
 };
 
 void PaletteAndChart::init() {
@@ -218,24 +219,26 @@ void PaletteAndChart::failedWriteLeavesNoHalfFile() {
                  "no chart is made from a palette that was not written");
 }
 
-void PaletteAndChart::paletteUnwritableFolderKeepsTheOldFiles() {
-    // The temporary folder cannot be made (a file stands where a parent folder should be).
+void PaletteAndChart::uncreatableFolderWritesNothing() {
+    // The temporary folder cannot be made: a file stands where a parent folder should be.
     QTemporaryDir scratch;
     QFile plain(scratch.path() + "/file");
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    {
-        TempFolderOverride folder(scratch.path() + "/file/temp");
-        Window w;
-        putSentinelOnClipboard();
-        w.form->Command(1)->click();
-        QVERIFY(clipboardHoldsSentinel());
-        QVERIFY(!QFile::exists(shadechart::PalettePath()));
-        QVERIFY(!QFile::exists(shadechart::ChartPath()));
-    }
+    TempFolderOverride folder(scratch.path() + "/file/temp");
+    Window w;
+    putSentinelOnClipboard();
+    w.form->Command(1)->click();
+    QVERIFY(clipboardHoldsSentinel());
+    QVERIFY(!QFile::exists(shadechart::PalettePath()));
+    QVERIFY(!QFile::exists(shadechart::ChartPath()));
+    QCOMPARE(w.swatchColour(2), QColor(7, 7, 7));
+}
 
+void PaletteAndChart::readOnlyFolderKeepsTheOldFiles() {
     // A read-only folder holding the files of an earlier press: they stay whole.
     if (::geteuid() == 0) QSKIP("root writes into read-only folders");
+    QTemporaryDir scratch;
     TempFolderOverride folder(scratch.path() + "/readonly");
     QVERIFY(platform::ensureTempFolder());
     Window w;
