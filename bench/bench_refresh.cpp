@@ -6,6 +6,7 @@
 #include "app/start_up.h"
 #include "app/wiring.h"
 #include "imaging/dib.h"
+#include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
 #include "shell/twips_layout.h"
@@ -53,9 +54,12 @@ struct Setup {
     }
 };
 
+// Made on first use, gone before the application object.
+std::unique_ptr<Setup> theSetup;
+
 Setup& setup() {
-    static Setup s;
-    return s;
+    if (!theSetup) theSetup = std::make_unique<Setup>();
+    return *theSetup;
 }
 
 void BM_ReadBmp(benchmark::State& state) {
@@ -105,5 +109,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theSetup.reset();
     return 0;
 }
