@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "palette_file.h"
+#include "whole_file.h"
 
 #include "imaging/dib.h"
 #include "platform/temp_folder.h"
@@ -55,8 +56,11 @@ bool SaveBmp(const QImage& picture, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, "bmp");
-    if (!writer.write(picture)) return false;
-    return file.commit();
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        return false;
+    }
+    return CommitWhole(file);
 }
 
 // The handles of the image library that the chart makes, freed on every way out.
@@ -109,8 +113,11 @@ bool MakeChartBitmap(Form1& form) {
     if (dibs.strip == 0) return false;
     if ((imaging::WriteDIBToFile(dibs.strip, path, imaging::FormatBmp) & 0xFFFF) == 0) return false;
 
+    // Only the whole strip goes on: a file cut short by a full disk is not shown or shared.
     const QImage chart(path, "BMP");
-    if (chart.isNull()) return false;
+    // ClipDIB keeps the part of the rectangle that lies on the picture.
+    const QSize expected = QSize(stripWidth, height).boundedTo(surface.size());
+    if (chart.size() != expected) return false;
     form.Image1->setPixmap(QPixmap::fromImage(chart));
     // Setting the image replaces whatever the clipboard held before.
     QGuiApplication::clipboard()->setImage(chart, QClipboard::Clipboard);

@@ -1,6 +1,7 @@
 #include "palette_file.h"
 
 #include "form1.h"
+#include "whole_file.h"
 
 #include "platform/temp_folder.h"
 
@@ -64,7 +65,7 @@ bool WritePaletteFile(Form1& form) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWhole(file);
 }
 
 } // namespace shadechart

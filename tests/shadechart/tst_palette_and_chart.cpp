@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace quelbrin_test;
@@ -48,6 +51,28 @@ private:
 
 const QColor sentinel(1, 2, 3);
 
+// Lets this process write files of at most `bytes` bytes, as a disk that fills up would: a write
+// past the limit fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = bytes;
+        ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    bool ok = false;
+
+private:
+    rlimit old{};
+    void (*previous)(int) = nullptr;
+};
+
 // Puts a known picture on the clipboard, so a test can see that nothing replaced it.
 void putSentinelOnClipboard() {
     QImage mark(3, 3, QImage::Format_RGB32);
@@ -75,6 +100,8 @@ private slots:
     void failedWriteLeavesNoHalfFile();
     void uncreatableFolderWritesNothing();
     void readOnlyFolderKeepsTheOldFiles();
+    void fullDiskKeepsTheOldFiles_data();
+    void fullDiskKeepsTheOldFiles();
 };
 
 void PaletteAndChart::init() {
@@ -255,6 +282,40 @@ void PaletteAndChart::readOnlyFolderKeepsTheOldFiles() {
     QVERIFY(clipboardHoldsSentinel());
     QCOMPARE(readAll(shadechart::PalettePath()), palette);
     QCOMPARE(readAll(shadechart::ChartPath()), chart);
+}
+
+void PaletteAndChart::fullDiskKeepsTheOldFiles_data() {
+    QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("paletteFits");
+    // The palette takes about 2.6 KB, the window surface saved before the cut about 340 KB.
+    QTest::newRow("full before the palette ends") << 1000 << false;
+    QTest::newRow("full before the chart ends") << 20000 << true;
+}
+
+void PaletteAndChart::fullDiskKeepsTheOldFiles() {
+    QFETCH(int, room);
+    QFETCH(bool, paletteFits);
+    Window w;
+    w.form->Command(1)->click();
+    const QByteArray oldPalette = readAll(shadechart::PalettePath());
+    const QByteArray oldChart = readAll(shadechart::ChartPath());
+    QVERIFY(!oldChart.isEmpty());
+
+    const Rgb left{40, 50, 60}, right{250, 20, 90};
+    w.setColours(left, right);
+    putSentinelOnClipboard();
+    {
+        FileSizeLimit full{rlim_t(room)};
+        QVERIFY(full.ok);
+        w.form->Command(1)->click();
+    }
+    QVERIFY2(clipboardHoldsSentinel(), "nothing is put on the clipboard");
+    QCOMPARE(readAll(shadechart::PalettePath()),
+             paletteFits ? referencePaletteFile(left, right) : oldPalette);
+    QCOMPARE(readAll(shadechart::ChartPath()), oldChart);
+    QStringList leftOver = filesIn(platform::tempFolder());
+    leftOver.removeAll("ilerr.out");
+    QCOMPARE(leftOver, QStringList({"nuances.bmp", "palette.pal"}));
 }
 
 QTEST_MAIN(PaletteAndChart)
