@@ -53,7 +53,7 @@ void Name(QWidget& control, const QString& name, bool hasCaption) {
     if (!hasCaption) control.setAccessibleName(name);
 }
 
-void SetTextColour(QWidget& control, QPalette::ColorRole role, const QColor& colour) {
+void SetColour(QWidget& control, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = control.palette();
     palette.setColor(role, colour);
     control.setPalette(palette);
@@ -110,7 +110,7 @@ void Form1::BuildControls() {
         Name(*label, QStringLiteral("Label%1").arg(i + 1), false);
         label->setFont(captionFont);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        SetTextColour(*label, QPalette::WindowText, labelColours[i % 3]);
+        SetColour(*label, QPalette::WindowText, labelColours[i % 3]);
         const Box& b = labelBoxes[i];
         PlaceInTwips(*label, t, b.left, b.top, b.width, b.height);
         labels[i] = label;
@@ -144,8 +144,8 @@ void Form1::BuildControls() {
     Name(*Frame1, QStringLiteral("Frame1"), true);
     Frame1->setFont(msSerifFont(12));
     Frame1->setAutoFillBackground(true);
-    SetTextColour(*Frame1, QPalette::Window, QColor(64, 64, 64));
-    SetTextColour(*Frame1, QPalette::WindowText, QColor(255, 255, 0));
+    SetColour(*Frame1, QPalette::Window, QColor(64, 64, 64));
+    SetColour(*Frame1, QPalette::WindowText, QColor(255, 255, 0));
     PlaceInTwips(*Frame1, t, frameBox.left, frameBox.top, frameBox.width, frameBox.height);
 
     // Swatch k lies in row (k - 1) div 6 and column (k - 1) mod 6; neighbours overlap by 15
