@@ -2,9 +2,9 @@
 // pixel store. Which decoder reads what:
 //   BMP, DIB, .rle (Windows and OS/2 bitmaps)    our own reader (readers/read_bmp)
 //   TIFF                                         libtiff (readers/read_tiff)
-//   JPEG, PNG, GIF, WebP, ICO, CUR               Qt's readers (readers/read_qt)
+//   JPEG, PNG, WebP, ICO, CUR                    Qt's readers (readers/read_qt)
 //   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
-//   PBM/PGM/PPM, and the icons and Targa
+//   PBM/PGM/PPM, GIF, floating-point TIFF, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
 //   GEM IMG                                      our own decoder (readers/read_gem)
 // Declared sizes are checked from the headers before any decoder allocates pixels.
@@ -55,6 +55,8 @@ QString checkMagickHeader(FileKind kind, const QByteArray& head) {
             return QStringLiteral("invalid depth %1").arg(depth);
         return checkDeclaredSize(w, h, int(depth));
     }
+    case FileKind::Gif:
+        return checkDeclaredSize(le16(head, 6), le16(head, 8), 8);
     case FileKind::Targa: {
         const int bits = int(byteAt(head, 16));
         return checkDeclaredSize(le16(head, 12), le16(head, 14), bits);
@@ -97,7 +99,14 @@ Decoded decode(const SourceFile& file, const QString& path) {
     if (kind == FileKind::Unknown) return Decoded::fail(QStringLiteral("unknown file format"));
     if (kind == FileKind::Bmp || kind == FileKind::HeaderlessDib)
         return readBmp(file, kind == FileKind::HeaderlessDib, readWithQt);
-    if (kind == FileKind::Tiff) return readTiff(path);
+    if (kind == FileKind::Tiff) {
+        bool unsupported = false;
+        Decoded decoded = readTiff(path, &unsupported);
+        if (!unsupported || file.size() > kMaxPictureBytes) return decoded;
+        // Layouts libtiff's interfaces do not decode (floating-point samples): GraphicsMagick.
+        Decoded byMagick = readWithMagick(file.readAll(), "TIFF");
+        return byMagick.error.isEmpty() ? byMagick : decoded;
+    }
 
     if (QString error = checkMagickHeader(kind, head); !error.isEmpty())
         return Decoded::fail(error);
@@ -111,8 +120,13 @@ Decoded decode(const SourceFile& file, const QString& path) {
         return readWithQt(data, "jpeg");
     case FileKind::Png:
         return readWithQt(data, "png");
-    case FileKind::Gif:
-        return readWithQt(data, "gif");
+    case FileKind::Gif: {
+        // Qt reads GIF into true colour; GraphicsMagick keeps the palette.
+        Decoded decoded = readWithMagick(data, "GIF");
+        if (decoded.error.isEmpty()) return decoded;
+        Decoded byQt = readWithQt(data, "gif");
+        return byQt.error.isEmpty() ? byQt : decoded;
+    }
     case FileKind::WebP:
         return readWithQt(data, "webp");
     case FileKind::Ico:

@@ -2,6 +2,7 @@
 
 #include "imaging/pixel_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace imaging::readers {
@@ -10,7 +11,9 @@ QString checkDeclaredSize(std::int64_t width, std::int64_t height, int bitsPerPi
     if (width <= 0 || height <= 0)
         return QStringLiteral("invalid picture size %1 x %2").arg(width).arg(height);
     // The store holds palette pictures at 1 or 8 bits and everything else at 24.
-    const int storeBits = bitsPerPixel == 1 ? 1 : bitsPerPixel <= 8 ? 8 : 24;
+    const int storeBits = bitsPerPixel == 1   ? 1
+                          : bitsPerPixel <= 8 ? 8
+                                              : std::max(bitsPerPixel, 24);
     if (!pictureSizeAllowed(width, height, storeBits))
         return QStringLiteral("picture of %1 x %2 pixels needs more than 1 GiB")
             .arg(width)

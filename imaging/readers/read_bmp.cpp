@@ -46,8 +46,8 @@ struct Header {
     bool hasPixelOffset = true;            // false for a headerless DIB
 };
 
-// One bit-field channel brought to 8 bits the way GraphicsMagick does: by repeating the
-// channel's bits (5 bits abcde become abcdeabc).
+// One bit-field channel brought to 8 bits by scaling its range to 0..255, rounded (5 bits:
+// v * 255 / 31), as the reference renderings of the BMP test suite do.
 struct Channel {
     unsigned shift = 0;
     unsigned width = 0;
@@ -60,15 +60,9 @@ struct Channel {
     }
     uchar operator()(std::uint32_t pixel) const {
         if (width == 0) return 0;
-        const std::uint32_t v = (pixel & mask) >> shift;
-        if (width >= 8) return uchar(v >> (width - 8));
-        std::uint32_t out = 0;
-        unsigned filled = 0;
-        while (filled < 8) {
-            out = out << width | v;
-            filled += width;
-        }
-        return uchar(out >> (filled - 8));
+        const std::uint64_t v = (pixel & mask) >> shift;
+        const std::uint64_t max = (std::uint64_t(1) << width) - 1;
+        return uchar((v * 255 + max / 2) / max);
     }
 };
 

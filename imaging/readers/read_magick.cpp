@@ -28,8 +28,9 @@ void initialiseMagick() {
     });
 }
 
+// GraphicsMagick's own reduction of its 16-bit quantum to 8 bits: scaled and truncated.
 uchar to8(Magick::Quantum q) {
-    return uchar((unsigned(q) + 128u) / 257u);
+    return uchar(unsigned(q) / 257u);
 }
 
 Decoded convert(Magick::Image& img) {

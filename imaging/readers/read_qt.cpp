@@ -50,9 +50,10 @@ Decoded readWithQt(const QByteArray& data, const char* format) {
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return Decoded::fail(QStringLiteral("not a valid %1 file").arg(QLatin1String(format)));
+    // Qt decodes most formats at 32 bits per pixel before the store's conversion.
     const QSize size = reader.size();
     if (size.isValid()) {
-        if (QString error = checkDeclaredSize(size.width(), size.height(), 24); !error.isEmpty())
+        if (QString error = checkDeclaredSize(size.width(), size.height(), 32); !error.isEmpty())
             return Decoded::fail(error);
     }
     const QImage image = reader.read();

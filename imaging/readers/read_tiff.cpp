@@ -41,8 +41,9 @@ struct TiffCloser {
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
+// 16-bit samples scaled down and truncated, as GraphicsMagick brings them to 8 bits.
 uchar to8(std::uint16_t v) {
-    return uchar((unsigned(v) + 128u) / 257u);
+    return uchar(v / 257u);
 }
 
 QString failure(const Messages& m, const char* fallback) {
@@ -72,6 +73,8 @@ Decoded readPaletteOrGrey(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     const std::int64_t minimum = (std::int64_t(w) * bps + 7) / 8;
     if (lineSize < minimum) return Decoded::fail(failure(m, "invalid scanline size"));
+    if (lineSize > minimum + 16)
+        return Decoded::fail(QStringLiteral("invalid scanline size %1").arg(lineSize));
     std::vector<uchar> line(static_cast<size_t>(lineSize));
     const bool mono = bps == 1;
     QImage image =
@@ -112,11 +115,24 @@ Decoded readPaletteOrGrey(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t
     return Decoded::ok(finishPalettePicture(image, palette));
 }
 
+// Premultiplied (associated) alpha is divided out, so the colours are the ones painted.
+uchar unassociate(unsigned c, unsigned alpha) {
+    if (alpha == 0 || alpha == 255) return uchar(c);
+    return uchar(std::min(255u, c * 255 / alpha));
+}
+
 Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, std::uint16_t bps,
                       std::uint16_t spp) {
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extraTypes = nullptr;
+    const bool associated =
+        spp >= 4 && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) &&
+        extraCount >= 1 && extraTypes && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     if (lineSize < std::int64_t(w) * spp * (bps / 8))
         return Decoded::fail(failure(m, "invalid scanline size"));
+    if (lineSize > std::int64_t(w) * spp * (bps / 8) + 16)
+        return Decoded::fail(QStringLiteral("invalid scanline size %1").arg(lineSize));
     std::vector<uchar> line(static_cast<size_t>(lineSize));
     QImage image = allocatePicture(int(w), int(h), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
@@ -126,23 +142,33 @@ Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, 
         uchar* d = image.scanLine(int(y));
         if (bps == 8) {
             const uchar* s = line.data();
-            for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
-                d[0] = s[2], d[1] = s[1], d[2] = s[0];
+            if (associated) {
+                for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
+                    d[0] = unassociate(s[2], s[3]), d[1] = unassociate(s[1], s[3]),
+                    d[2] = unassociate(s[0], s[3]);
+            } else {
+                for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
+                    d[0] = s[2], d[1] = s[1], d[2] = s[0];
+            }
         } else {
             const auto* s = reinterpret_cast<const std::uint16_t*>(line.data());
-            for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
-                d[0] = to8(s[2]), d[1] = to8(s[1]), d[2] = to8(s[0]);
+            for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3) {
+                const unsigned a = associated ? to8(s[3]) : 255u;
+                d[0] = unassociate(to8(s[2]), a), d[1] = unassociate(to8(s[1]), a),
+                d[2] = unassociate(to8(s[0]), a);
+            }
         }
     }
     return Decoded::ok(image);
 }
 
-Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h) {
+Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool* unsupported) {
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tif, message))
-        return Decoded::fail(QString::fromLocal8Bit(message).isEmpty()
-                                 ? failure(m, "unsupported layout")
-                                 : QString::fromLocal8Bit(message));
+    if (!TIFFRGBAImageOK(tif, message)) {
+        if (unsupported) *unsupported = true;
+        return Decoded::fail(message[0] ? QString::fromLocal8Bit(message)
+                                        : failure(m, "unsupported layout"));
+    }
     if (std::int64_t(w) * h * 4 > kMaxPictureBytes)
         return Decoded::fail(
             QStringLiteral("picture of %1 x %2 pixels needs more than 1 GiB").arg(w).arg(h));
@@ -168,7 +194,7 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h) {
 
 } // namespace
 
-Decoded readTiff(const QString& path) {
+Decoded readTiff(const QString& path, bool* unsupportedLayout) {
     Messages messages;
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                          TIFFOpenOptionsFree);
@@ -189,6 +215,11 @@ Decoded readTiff(const QString& path) {
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLEFORMAT, &format);
     if (!TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric))
         photometric = spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
+    // A row buffer holds every sample of a row: the sample count and size are bounded first.
+    if (spp < 1 || spp > 16)
+        return Decoded::fail(QStringLiteral("invalid sample count %1").arg(spp));
+    if (bps < 1 || bps > 64)
+        return Decoded::fail(QStringLiteral("invalid bits per sample %1").arg(bps));
     const int storeBits = spp == 1 && bps == 1 ? 1 : spp == 1 && bps <= 8 ? 8 : 24;
     if (QString error = checkDeclaredSize(w, h, storeBits); !error.isEmpty())
         return Decoded::fail(error);
@@ -206,7 +237,7 @@ Decoded readTiff(const QString& path) {
     if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
         planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
         return readRgbStrips(tif.get(), messages, w, h, bps, spp);
-    return readRgba(tif.get(), messages, w, h);
+    return readRgba(tif.get(), messages, w, h, unsupportedLayout);
 }
 
 } // namespace imaging::readers

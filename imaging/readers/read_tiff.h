@@ -8,6 +8,8 @@ namespace imaging::readers {
 // bits stay palette pictures (bilevel as Format_Mono with the file's own bit values); 8- and
 // 16-bit RGB strips are read as stored; every other layout goes through libtiff's RGBA
 // interface. The orientation tag is kept as a tag, as GraphicsMagick does, except on that path.
-Decoded readTiff(const QString& path);
+// unsupportedLayout, when given, is set when the page is valid but of a layout none of these
+// paths decodes (floating-point samples, for example).
+Decoded readTiff(const QString& path, bool* unsupportedLayout = nullptr);
 
 } // namespace imaging::readers

@@ -1,0 +1,359 @@
+// ReadFileIntoDIB against GraphicsMagick: files that gm writes here from a picture made in the
+// test, in each format, and the third-party test files, must decode to the same pixels, and
+// palette pictures must stay palette pictures.
+#include "imaging/dib.h"
+#include "test_read_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace imaging;
+using namespace iotest;
+
+namespace {
+
+struct Handle {
+    DibHandle dib;
+    explicit Handle(DibHandle h) : dib(h) {}
+    ~Handle() { DIBFree(dib); }
+    QImage image() const { return DIBImage(dib); }
+};
+
+const QImage::Format kTrue = QImage::Format_BGR888;
+const QImage::Format kIndexed = QImage::Format_Indexed8;
+const QImage::Format kMono = QImage::Format_Mono;
+
+} // namespace
+
+class TestReadFormats : public QObject {
+    Q_OBJECT
+    QTemporaryDir folder_;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        QVERIFY(samplePicture().save(folder_.filePath(QStringLiteral("sample.png"))));
+    }
+
+    // Every format gm writes, from the sample picture: pixels equal gm's own decode of the file.
+    void filesWrittenByGraphicsMagick_data() {
+        QTest::addColumn<QString>("target"); // gm's output, FORMAT:name
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("format");  // the pixel store format ReadFileIntoDIB gives
+        QTest::addColumn<int>("colours"); // palette size, -1 for any
+        const QStringList none;
+        const QStringList palette16{"-colors", "16", "-type", "Palette"};
+        const QStringList palette256{"-colors", "200", "-type", "Palette"};
+        const QStringList mono{"-monochrome"};
+        const QStringList grey{"-type", "Grayscale"};
+        QTest::newRow("bmp 24") << "BMP3:a.bmp" << none << int(kTrue) << 0;
+        QTest::newRow("bmp 8") << "BMP3:a.bmp" << palette256 << int(kIndexed) << -1;
+        QTest::newRow("bmp 4, 16 colours") << "BMP3:a.bmp" << palette16 << int(kIndexed) << 16;
+        QTest::newRow("bmp 1") << "BMP3:a.bmp" << mono << int(kMono) << 2;
+        QTest::newRow("bmp os2 header") << "BMP2:a.bmp" << palette256 << int(kIndexed) << -1;
+        QTest::newRow("bmp v4 header") << "BMP:a.bmp" << none << int(kTrue) << 0;
+        QTest::newRow("tiff none")
+            << "TIFF:a.tif" << QStringList{"-compress", "None"} << int(kTrue) << 0;
+        QTest::newRow("tiff lzw") << "TIFF:a.tif" << QStringList{"-compress", "LZW"} << int(kTrue)
+                                  << 0;
+        QTest::newRow("tiff deflate")
+            << "TIFF:a.tif" << QStringList{"-compress", "Zip"} << int(kTrue) << 0;
+        QTest::newRow("tiff packbits palette")
+            << "TIFF:a.tif" << palette256 + QStringList{"-compress", "RLE"} << int(kIndexed) << -1;
+        QTest::newRow("tiff grey") << "TIFF:a.tif" << grey << int(kIndexed) << 256;
+        QTest::newRow("tiff group 4")
+            << "TIFF:a.tif" << mono + QStringList{"-compress", "Group4"} << int(kMono) << 2;
+        QTest::newRow("tiff group 3")
+            << "TIFF:a.tif" << mono + QStringList{"-compress", "Fax"} << int(kMono) << 2;
+        QTest::newRow("tiff huffman")
+            << "TIFF:a.tif" << mono + QStringList{"-define", "tiff:compression=rle"} << int(kMono)
+            << 2;
+        QTest::newRow("pcx 24") << "PCX:a.pcx" << none << int(kTrue) << 0;
+        QTest::newRow("pcx 8") << "PCX:a.pcx" << palette256 << int(kIndexed) << -1;
+        QTest::newRow("pcx 1") << "PCX:a.pcx" << mono << int(kMono) << 2;
+        QTest::newRow("sun 24") << "SUN:a.ras" << none << int(kTrue) << 0;
+        QTest::newRow("sun 8") << "SUN:a.ras" << palette256 << int(kIndexed) << -1;
+        QTest::newRow("sun 1") << "SUN:a.ras" << mono << int(kMono) << 2;
+        QTest::newRow("targa 24") << "TGA:a.tga" << none << int(kTrue) << 0;
+        QTest::newRow("targa rle")
+            << "TGA:a.tga" << QStringList{"-compress", "RLE"} << int(kTrue) << 0;
+        QTest::newRow("targa palette") << "TGA:a.tga" << palette256 << int(kIndexed) << -1;
+        QTest::newRow("ppm raw") << "PPM:a.ppm" << none << int(kTrue) << 0;
+        QTest::newRow("pgm raw") << "PGM:a.pgm" << none << int(kIndexed) << -1;
+        QTest::newRow("pbm raw") << "PBM:a.pbm" << none << int(kMono) << 2;
+        QTest::newRow("png") << "PNG:a.png" << none << int(kTrue) << 0;
+        QTest::newRow("png palette") << "PNG8:a.png" << palette256 << int(kIndexed) << -1;
+        QTest::newRow("gif") << "GIF:a.gif" << none << int(kIndexed) << -1;
+        QTest::newRow("webp lossless")
+            << "WEBP:a.webp" << QStringList{"-define", "webp:lossless=true"} << int(kTrue) << 0;
+    }
+    void filesWrittenByGraphicsMagick() {
+        QFETCH(QString, target);
+        QFETCH(QStringList, options);
+        QFETCH(int, format);
+        QFETCH(int, colours);
+        if (!haveGraphicsMagick()) QSKIP("gm is not installed");
+        const QString name = folder_.filePath(
+            QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').replace(',', '_') +
+            target.mid(target.indexOf('.')));
+        const QString spec = target.left(target.indexOf(':') + 1) + name;
+        QCOMPARE(gmConvert(QStringList{folder_.filePath(QStringLiteral("sample.png"))} + options +
+                           QStringList{spec}),
+                 QString());
+        const Handle dib(ReadFileIntoDIB(name));
+        QVERIFY2(dib.dib != 0, qPrintable(name));
+        const QImage image = dib.image();
+        QCOMPARE(int(image.format()), format);
+        if (colours >= 0) QCOMPARE(image.colorCount(), colours);
+        QCOMPARE(firstDifference(image, gmDecode(name)), QString());
+    }
+
+    // The third-party files of the lossless formats, against gm's decode where gm reads them.
+    void testDataMatchesGraphicsMagick_data() {
+        QTest::addColumn<QString>("file");
+        const QString root = testData(QString());
+        if (root.isEmpty()) return;
+        const QStringList folders{"bmpsuite/g",       "pillow/bmp/good",       "pillow/pcx/good",
+                                  "zigimg/pcx",       "pillow/sunraster/good", "zigimg/ras",
+                                  "tga-truevision",   "pillow/tga/good",       "libtiff-pics",
+                                  "pillow/tiff/good", "zigimg/tiff",           "pillow/netpbm/good",
+                                  "zigimg/netpbm",    "pillow/pcd/good"};
+        for (const QString& folder : folders) {
+            const QDir dir(testData(folder));
+            for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+                if (name.endsWith(".png") || name.endsWith(".txt") || name.endsWith(".md") ||
+                    name == "README")
+                    continue;
+                QTest::newRow(qPrintable(folder + '/' + name)) << dir.filePath(name);
+            }
+        }
+    }
+    void testDataMatchesGraphicsMagick() {
+        QFETCH(QString, file);
+        if (!haveGraphicsMagick()) QSKIP("gm is not installed");
+        // Where gm is wrong or its reading is its own choice, the check is elsewhere.
+        static const QStringList gmDiffers{
+            "rgb16-565.bmp",  "rgb16-565pal.bmp", "rgb16.bmp",
+            "rgb16bfdef.bmp",                                      // gm: 31 of 31 is 247, not 255
+            "clipboard.dib",                                       // gm skips the bit fields
+            "off_l16.tif",    "off_luv24.tif",    "off_luv32.tif", // gm's own LogLuv to RGB
+            "g3test.g3",                                           // no header: gm goes by the name
+        };
+        if (gmDiffers.contains(QFileInfo(file).fileName()))
+            QSKIP("gm's decoding differs on purpose");
+        const QImage expected = gmDecode(file);
+        const Handle dib(ReadFileIntoDIB(file));
+        if (expected.isNull()) {
+            if (!dib.dib) QSKIP("neither gm nor ReadFileIntoDIB reads it");
+            QSKIP("gm cannot read it; ReadFileIntoDIB can");
+        }
+        QVERIFY2(dib.dib != 0, "gm reads it, ReadFileIntoDIB does not");
+        QCOMPARE(firstDifference(dib.image(), expected), QString());
+    }
+
+    // bmpsuite's good files against its reference renderings.
+    void bmpSuiteGood_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference");
+        const QString html = testData(QStringLiteral("bmpsuite/html/bmpsuite.html"));
+        if (html.isEmpty()) return;
+        QFile page(html);
+        if (!page.open(QIODevice::ReadOnly)) return;
+        // The page names each file, then its rendering; the RLE files that skip pixels are
+        // compared with the rendering where skipped pixels take colour 0 ("-0").
+        const QString text = QString::fromUtf8(page.readAll());
+        static const QRegularExpression token(
+            QStringLiteral("([gq]/[a-z0-9-]+\\.bmp)|([a-z0-9-]+\\.png)"));
+        QString current;
+        QStringList done;
+        for (auto it = token.globalMatch(text); it.hasNext();) {
+            const auto match = it.next();
+            if (!match.captured(1).isEmpty()) {
+                current = match.captured(1);
+                continue;
+            }
+            if (current.isEmpty() || done.contains(current)) continue;
+            QString png = match.captured(2);
+            if (current == "g/pal8nonsquare.bmp") continue; // rendered at its pixel aspect
+            if (current.startsWith("q/")) {
+                if (!current.contains("rlecut") && !current.contains("rletrns")) continue;
+                png = QFileInfo(current).baseName() + "-0.png";
+            }
+            done << current;
+            QTest::newRow(qPrintable(current))
+                << testData("bmpsuite/" + current) << testData("bmpsuite/html/" + png);
+        }
+    }
+    void bmpSuiteGood() {
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        const Handle dib(ReadFileIntoDIB(file));
+        QVERIFY(dib.dib != 0);
+        QImage expected(reference);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(firstDifference(dib.image(), expected), QString());
+    }
+
+    // The depth a file is stored at decides the pixel store format and palette size.
+    void palettePicturesStayPalettes_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("colours");
+        QTest::newRow("1-bit bmp") << "bmpsuite/g/pal1.bmp" << int(kMono) << 2;
+        QTest::newRow("4-bit bmp") << "bmpsuite/g/pal4.bmp" << int(kIndexed) << 12;
+        QTest::newRow("rle4 bmp") << "bmpsuite/g/pal4rle.bmp" << int(kIndexed) << 12;
+        QTest::newRow("rle8 bmp") << "bmpsuite/g/pal8rle.bmp" << int(kIndexed) << 252;
+        QTest::newRow("8-bit bmp, no colour count")
+            << "bmpsuite/g/pal8-0.bmp" << int(kIndexed) << 256;
+        QTest::newRow("os2 bmp") << "bmpsuite/g/pal8os2.bmp" << int(kIndexed) << 256;
+        QTest::newRow("2-bit bmp") << "bmpsuite/q/pal2.bmp" << int(kIndexed) << 4;
+        QTest::newRow("bitmap array") << "bmpsuite/x/ba-bm.bmp" << int(kIndexed) << 256;
+        QTest::newRow("16-bit bmp") << "bmpsuite/g/rgb16.bmp" << int(kTrue) << 0;
+        QTest::newRow("g4 tiff") << "pillow/tiff/good/hopper_g4.tif" << int(kMono) << 2;
+        QTest::newRow("4-bit tiff") << "pillow/tiff/good/hopper4.tif" << int(kIndexed) << 16;
+        QTest::newRow("palette tiff")
+            << "zigimg/tiff/sample-pal8-packbits.tiff" << int(kIndexed) << 256;
+        QTest::newRow("4-bit pcx") << "zigimg/pcx/test-bpp4.pcx" << int(kIndexed) << 16;
+        QTest::newRow("1-bit pcx") << "zigimg/pcx/test-bpp1.pcx" << int(kMono) << 2;
+        QTest::newRow("palette targa") << "tga-truevision/UCM8.TGA" << int(kIndexed) << 256;
+        QTest::newRow("1-plane gem") << "gem-img/DUCK.IMG" << int(kMono) << 2;
+        QTest::newRow("4-plane gem") << "gem-img/CONDO.IMG" << int(kIndexed) << 16;
+        QTest::newRow("3-plane gem") << "gem-img/HOUSE.IMG" << int(kIndexed) << 8;
+        QTest::newRow("photocd base resolution") << "pillow/pcd/good/hopper.pcd" << int(kTrue) << 0;
+    }
+    void palettePicturesStayPalettes() {
+        QFETCH(QString, file);
+        QFETCH(int, format);
+        QFETCH(int, colours);
+        const QString path = testData(file);
+        if (path.isEmpty()) QSKIP("no test data");
+        const Handle dib(ReadFileIntoDIB(path));
+        QVERIFY(dib.dib != 0);
+        QCOMPARE(int(dib.image().format()), format);
+        QCOMPARE(dib.image().colorCount(), colours);
+    }
+
+    void photoCdIsReadAtItsBaseResolution() {
+        const QString path = testData(QStringLiteral("pillow/pcd/good/hopper.pcd"));
+        if (path.isEmpty()) QSKIP("no test data");
+        const Handle dib(ReadFileIntoDIB(path));
+        QCOMPARE(dib.image().size(), QSize(768, 512));
+    }
+
+    // Every GEM IMG of the set decodes at its declared size (no library here reads GEM).
+    void gemFiles_data() {
+        QTest::addColumn<QString>("file");
+        const QString folder = testData(QStringLiteral("gem-img"));
+        if (folder.isEmpty()) return;
+        for (const QString& name : QDir(folder).entryList({"*.IMG"}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
+    }
+    void gemFiles() {
+        QFETCH(QString, file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(16);
+        const int width = uchar(head[12]) << 8 | uchar(head[13]);
+        const int height = uchar(head[14]) << 8 | uchar(head[15]);
+        const Handle dib(ReadFileIntoDIB(file));
+        QVERIFY(dib.dib != 0);
+        QCOMPARE(dib.image().size(), QSize(width, height));
+    }
+
+    // A Targa file has no signature: without the version 2 footer only its name tells it.
+    void targaWithoutFooterNeedsItsName() {
+        QByteArray file = QByteArray::fromHex("000002000000000000000000020002001800");
+        file += QByteArray::fromHex("0000FF 00FF00 FF0000 FFFFFF");
+        for (const QString& name : {QStringLiteral("plain.tga"), QStringLiteral("plain.bin")}) {
+            const QString path = folder_.filePath(name);
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file);
+            out.close();
+            const Handle dib(ReadFileIntoDIB(path));
+            QCOMPARE(dib.dib != 0, name.endsWith(".tga"));
+            if (dib.dib) {
+                QCOMPARE(dib.image().pixel(0, 1),
+                         qRgb(255, 0, 0)); // bottom-up: first pixel is bottom left
+                QCOMPARE(dib.image().pixel(1, 0), qRgb(255, 255, 255));
+            } else {
+                QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));
+            }
+        }
+    }
+
+    // A GEM file made here with every code: solid runs, a pattern run, literal bytes and
+    // vertical replication.
+    void gemCodes() {
+        QByteArray file = QByteArray::fromHex("0001 0008 0001 0002 0055 0055 0010 0004");
+        file += QByteArray::fromHex("00 00 FF 02"); // the next line twice
+        file += QByteArray::fromHex("81 01");       // one byte of FF, one of 00: row 0 and 1
+        file += QByteArray::fromHex("00 01 A5 0F"); // pattern A5 0F once: row 2
+        file += QByteArray::fromHex("80 02 3C C3"); // literal 3C C3: row 3
+        const QString name = folder_.filePath(QStringLiteral("codes.img"));
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        const Handle dib(ReadFileIntoDIB(name));
+        QVERIFY(dib.dib != 0);
+        const QImage image = dib.image();
+        QCOMPARE(image.format(), kMono);
+        QCOMPARE(image.size(), QSize(16, 4));
+        const uchar expected[4][2] = {{0xFF, 0x00}, {0xFF, 0x00}, {0xA5, 0x0F}, {0x3C, 0xC3}};
+        for (int y = 0; y < 4; ++y) {
+            QCOMPARE(image.constScanLine(y)[0], expected[y][0]);
+            QCOMPARE(image.constScanLine(y)[1], expected[y][1]);
+        }
+        QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 0)); // a set bit is black
+        QCOMPARE(image.pixel(8, 0), qRgb(255, 255, 255));
+    }
+
+    // The decoder is chosen by content; the name's extension is a hint only where a format has no
+    // signature (Targa, headerless DIB).
+    void chosenByContent_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("copyName");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("png named .bmp") << "bmpsuite/html/pal8.png"
+                                        << "png.bmp" << true;
+        QTest::newRow("bmp named .jpg") << "bmpsuite/g/rgb24.bmp"
+                                        << "bmp.jpg" << true;
+        QTest::newRow("tiff named .pcx") << "zigimg/tiff/sample-monob-raw.tiff"
+                                         << "tiff.pcx" << true;
+        QTest::newRow("pcx named .tif") << "zigimg/pcx/test-bpp8.pcx"
+                                        << "pcx.tif" << true;
+        QTest::newRow("rle8 bmp named .rle") << "bmpsuite/g/pal8rle.bmp"
+                                             << "pal8rle.rle" << true;
+        QTest::newRow("rle4 bmp named .dib") << "bmpsuite/g/pal4rle.bmp"
+                                             << "pal4rle.dib" << true;
+        QTest::newRow("targa with footer named .bin") << "tga-truevision/UTC24.TGA"
+                                                      << "targa.bin" << true;
+        QTest::newRow("headerless dib") << "pillow/bmp/good/clipboard.dib"
+                                        << "clip.dib" << true;
+        QTest::newRow("headerless dib named .bmp") << "pillow/bmp/good/clipboard.dib"
+                                                   << "clip.bmp" << false;
+        QTest::newRow("jif") << "pillow/jpeg/good/hopper.jpg"
+                             << "hopper.jif" << true;
+    }
+    void chosenByContent() {
+        QFETCH(QString, source);
+        QFETCH(QString, copyName);
+        QFETCH(bool, opens);
+        const QString from = testData(source);
+        if (from.isEmpty()) QSKIP("no test data");
+        const QString to = folder_.filePath(copyName);
+        QFile::remove(to);
+        QVERIFY(QFile::copy(from, to));
+        const Handle dib(ReadFileIntoDIB(to));
+        QCOMPARE(dib.dib != 0, opens);
+        if (!opens) QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), to));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadFormats)
+#include "test_read_formats.moc"

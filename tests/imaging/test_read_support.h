@@ -1,0 +1,36 @@
+#pragma once
+
+// Helpers of the reader and writer suites: reference decodes by GraphicsMagick, run as an outside
+// program, and pixel comparisons in RGB.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace iotest {
+
+// True when `gm` can be started.
+bool haveGraphicsMagick();
+
+// Runs "gm convert ARGS..."; returns its standard error when it fails, else an empty string.
+QString gmConvert(const QStringList& arguments);
+
+// The first picture of a file as GraphicsMagick decodes it, in RGB888; null when it cannot.
+QImage gmDecode(const QString& file);
+
+// A picture in RGB888, whatever its format.
+QImage asRgb(const QImage& image);
+
+// Empty when both pictures have the same size and RGB values, else where they first differ.
+QString firstDifference(const QImage& actual, const QImage& expected);
+
+// A small photo-like picture: gradients, a few saturated patches, odd width.
+QImage samplePicture(int width = 37, int height = 23);
+
+// True when ilerr.out holds a line naming the routine and the file.
+bool errorReportMentions(const QString& routine, const QString& file);
+
+// Where the third-party files are; empty when the folder is absent.
+QString testData(const QString& relative);
+
+} // namespace iotest
