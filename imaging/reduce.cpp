@@ -2,8 +2,11 @@
 // dithering. A picture that already has at most n colours keeps them exactly, without dithering.
 //
 // Speed: libimagequant builds its palette from a histogram. Choosing the palette from a sample of
-// whole rows spread over the picture (a few million pixels) and then remapping every pixel gives
-// the same palette quality on photographs at a fraction of the time (see docs/reduce.md).
+// whole rows spread over the picture (a million pixels) gives the same palette on photographs
+// at a fraction of the time. The pixels are then laid down by our own Floyd-Steinberg pass
+// (serpentine, full error, 7 3 5 1 / 16), with the nearest palette entry of each colour taken from
+// a lazily filled 64 x 64 x 64 cache, in one band of rows per core; libimagequant's own dithered
+// remapping runs on one core and took most of the time (see docs/reduce.md).
 #include "reduce.h"
 
 #include "dib.h"
@@ -15,6 +18,8 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <array>
 #include <memory>
 #include <optional>
@@ -22,7 +27,9 @@
 
 namespace imaging {
 
-ReduceTuning reduceTuning() { return {.speed = 4, .sampleTarget = 2'000'000, .dithering = 1.0f}; }
+ReduceTuning reduceTuning() {
+    return {.speed = 4, .sampleTarget = 1'000'000, .dithering = 1.0f, .ownRemap = true};
+}
 
 namespace {
 
@@ -159,6 +166,78 @@ QString liqReason(liq_error e) {
     }
 }
 
+// Nearest palette entry of a colour, through a cache of 64 levels per channel: the entry nearest
+// to the centre of the colour's cell, found on first use.
+class NearestEntry {
+public:
+    explicit NearestEntry(const std::vector<std::array<int, 3>>& palette)
+        : palette_(palette), cache_(std::size_t(1) << 18, kUnknown) {}
+    int operator()(int r, int g, int b) {
+        const std::size_t cell = std::size_t(r >> 2) << 12 | std::size_t(g >> 2) << 6 | std::size_t(b >> 2);
+        std::uint16_t& e = cache_[cell];
+        if (e == kUnknown) e = std::uint16_t(search((r & ~3) + 2, (g & ~3) + 2, (b & ~3) + 2));
+        return e;
+    }
+
+private:
+    static constexpr std::uint16_t kUnknown = 0xffff;
+    int search(int r, int g, int b) const {
+        int best = 0, bestDistance = INT_MAX;
+        for (int i = 0; i < int(palette_.size()); ++i) {
+            const int dr = palette_[i][0] - r, dg = palette_[i][1] - g, db = palette_[i][2] - b;
+            // Weighted roughly as the eye weighs the channels.
+            const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (d < bestDistance) bestDistance = d, best = i;
+        }
+        return best;
+    }
+    const std::vector<std::array<int, 3>>& palette_;
+    std::vector<std::uint16_t> cache_;
+};
+
+// Floyd-Steinberg onto the palette, serpentine, one band of rows per core (each band starts with
+// no error carried in). level 0..1 scales the error passed on.
+void ditherToPalette(const QImage& picture, const std::vector<std::array<int, 3>>& palette,
+                     float level, QImage& out) {
+    const int w = picture.width();
+    RowSource source = rowSourceOf(picture);
+    const int scale = int(level * 256 + 0.5f); // share of the error passed on, in 256ths
+    uchar* bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    forRowBands(picture.height(), std::int64_t(w) * 40, [&](int y0, int y1) {
+        NearestEntry nearest(palette);
+        std::vector<liq_color> rgba(w);
+        // Errors (times 16) carried into this row and the next, a guard pixel at each end.
+        std::vector<int> here(3 * (std::size_t(w) + 2), 0), next(3 * (std::size_t(w) + 2), 0);
+        for (int y = y0; y < y1; ++y) {
+            rgbaRow(rgba.data(), y, w, &source);
+            uchar* o = bits + y * stride;
+            const int dir = (y - y0) % 2 == 0 ? 1 : -1;
+            std::fill(next.begin(), next.end(), 0);
+            for (int i = 0; i < w; ++i) {
+                const int x = dir > 0 ? i : w - 1 - i;
+                const int* e = &here[3 * (x + 1)];
+                // error / 16, scaled by level, rounded (arithmetic shift: floor of half-up)
+                const int r = std::clamp(rgba[x].r + ((e[0] * scale + 2048) >> 12), 0, 255);
+                const int g = std::clamp(rgba[x].g + ((e[1] * scale + 2048) >> 12), 0, 255);
+                const int b = std::clamp(rgba[x].b + ((e[2] * scale + 2048) >> 12), 0, 255);
+                const int index = nearest(r, g, b);
+                o[x] = uchar(index);
+                const int err[3] = {r - palette[index][0], g - palette[index][1], b - palette[index][2]};
+                int* ahead = &here[3 * (x + 1 + dir)];
+                int* below = &next[3 * (x + 1)];
+                for (int c = 0; c < 3; ++c) {
+                    ahead[c] += 7 * err[c];
+                    below[-3 * dir + c] += 3 * err[c];
+                    below[c] += 5 * err[c];
+                    below[3 * dir + c] += err[c];
+                }
+            }
+            std::swap(here, next);
+        }
+    });
+}
+
 QImage quantize(const QImage& picture, int colourCount, const ReduceTuning& tuning,
                 const char* routine) {
     const int w = picture.width(), h = picture.height();
@@ -192,9 +271,18 @@ QImage quantize(const QImage& picture, int colourCount, const ReduceTuning& tuni
     if (liq_error e = liq_histogram_quantize(histogram.p, attr.p, &raw)) return fail(liqReason(e));
     Owned<liq_result, liq_result_destroy> result{raw};
     liq_set_dithering_level(result.p, tuning.dithering);
-    std::vector<unsigned char*> rows(h);
-    for (int y = 0; y < h; ++y) rows[y] = out.scanLine(y);
-    if (liq_error e = liq_write_remapped_image_rows(result.p, image.p, rows.data())) return fail(liqReason(e));
+    if (tuning.ownRemap) {
+        const liq_palette* chosen = liq_get_palette(result.p);
+        std::vector<std::array<int, 3>> entries;
+        for (unsigned i = 0; i < chosen->count; ++i)
+            entries.push_back({chosen->entries[i].r, chosen->entries[i].g, chosen->entries[i].b});
+        ditherToPalette(picture, entries, tuning.dithering, out);
+    } else {
+        std::vector<unsigned char*> rows(h);
+        for (int y = 0; y < h; ++y) rows[y] = out.scanLine(y);
+        if (liq_error e = liq_write_remapped_image_rows(result.p, image.p, rows.data()))
+            return fail(liqReason(e));
+    }
     const liq_palette* palette = liq_get_palette(result.p);
     QList<QRgb> table;
     for (unsigned i = 0; i < palette->count; ++i)

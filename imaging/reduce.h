@@ -10,6 +10,9 @@ struct ReduceTuning {
     int speed = 4;          // libimagequant's speed, 1 (slowest, best) to 10
     int sampleTarget = 0;   // pixels the palette is chosen from; 0 = the whole picture
     float dithering = 1.0f; // Floyd-Steinberg error diffusion, 0 to 1
+    // Lay the pixels down with our own Floyd-Steinberg pass over a colour lookup cache, on all
+    // cores, instead of libimagequant's remapping (which runs on one core).
+    bool ownRemap = true;
 };
 
 // The tuning ReduceDIB uses (chosen by bench/bench_reduce_tuning.cpp, see docs/reduce.md).
