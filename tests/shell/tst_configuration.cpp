@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +52,7 @@ private slots:
     void decoding_data();
     void decoding();
     void location();
+    void shippedSample();
 };
 
 void TestConfiguration::reader_data() {
@@ -246,6 +248,29 @@ void TestConfiguration::location() {
     source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
     QVERIFY(!source.ok);
     QCOMPARE(source.pathsLookedAt, QStringList({userFile}));
+}
+
+void TestConfiguration::shippedSample() {
+    // The Vistoral.ini installed beside the programs reads through to its last section.
+    QFile file(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/Vistoral.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Configuration c =
+        shell::ReadConfiguration(shell::DecodeConfigurationBytes(file.readAll()));
+    QCOMPARE(probe(c, "ended"), QStringLiteral("111"));
+    QCOMPARE(c.programCaptions[1], QStringLiteral("Gimp"));
+    QCOMPARE(c.programCaptions[0], QString()); // no comment line was taken for an entry
+    for (int k = 1; k <= 40; ++k) {
+        // Every program item with a caption has a command, a plain program name.
+        if (c.programCaptions[std::size_t(k)].isEmpty()) continue;
+        const QStringList words = QProcess::splitCommand(c.programCommands[std::size_t(k)]);
+        QVERIFY2(!words.isEmpty() && !words.first().contains(QLatin1Char('/')),
+                 qPrintable(c.programCaptions[std::size_t(k)]));
+    }
+    QVERIFY(c.programCaptions[6].startsWith(QStringLiteral("£")));
+    QVERIFY(c.extensionLists[1].contains(QStringLiteral("-bmp-")));
+    QVERIFY(c.extensionLists[1].contains(QStringLiteral("-jpg-")));
+    QVERIFY(c.openFilter.startsWith(QStringLiteral("Toutes les images|*.bmp;")));
+    QCOMPARE(c.openFilter.count(QLatin1Char('|')), 9 + 8);
 }
 
 QTEST_GUILESS_MAIN(TestConfiguration)
