@@ -22,8 +22,11 @@ QString SignedNumber(qint64 number) {
 QString StatusText(const QString& openedPath, qint32 pictureHeight, qint32 pictureWidth,
                    float twipsPerPixelX, float twipsPerPixelY, qint64 sizeK,
                    const QString& colourDepthLabel) {
-    const auto heightPixels = qint64(float(pictureHeight) / twipsPerPixelY);
-    const auto widthPixels = qint64(float(pictureWidth) / twipsPerPixelX);
+    // The twips sizes are whole pixels times the twips per pixel, rounded. With a twips per pixel
+    // that is not a whole number (1440 / 108 dpi = 13.33) truncating the quotient would show one
+    // pixel too few; rounding gives back the pixel count, and equals truncation at 15 or 12.
+    const auto heightPixels = qint64(std::nearbyint(float(pictureHeight) / twipsPerPixelY));
+    const auto widthPixels = qint64(std::nearbyint(float(pictureWidth) / twipsPerPixelX));
     return openedPath + QString(7, QLatin1Char(' ')) + SignedNumber(heightPixels) +
            QStringLiteral(" x") + SignedNumber(widthPixels) + QString(9, QLatin1Char(' ')) +
            SignedNumber(sizeK) + QStringLiteral(" K") + QStringLiteral("       C: ") +

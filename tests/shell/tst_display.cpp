@@ -49,6 +49,9 @@ void TestDisplay::statusText_data() {
     QTest::newRow("8-bit label brings its blank")
         << "a.bmp" << 150 << 300 << 15.f << 15.f << qint64(0) << " 256"
         << QStringLiteral("a.bmp        10 x 20          0 K       C:  256");
+    QTest::newRow("108 dpi: 100 pixels stay 100")
+        << "c" << 1333 << 2667 << 1440.f / 108 << 1440.f / 108 << qint64(1) << "2"
+        << QStringLiteral("c        100 x 200          1 K       C: 2");
     QTest::newRow("axes converted apart")
         << "b" << 1200 << 1200 << 12.f << 15.f << qint64(40000) << "HT"
         << QStringLiteral("b        80 x 100          40000 K       C: HT");
