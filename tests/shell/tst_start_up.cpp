@@ -319,7 +319,7 @@ void TestStartUp::shutDownDeletions() {
     QFile::remove(platform::tempFile("provis.bmp")); // one of them missing
     const imaging::DibHandle current = f.program.currentDib;
     app::ShutDown(f);
-    for (const QString& name : {"tmp.bmp", "provis.bmp", "ilerr.out", "prespap.bmp"})
+    for (const char* name : {"tmp.bmp", "provis.bmp", "ilerr.out", "prespap.bmp"})
         QVERIFY2(!QFile::exists(platform::tempFile(name)), qPrintable(name));
     QVERIFY(QFile::exists(platform::tempFile("tapm.bmp")));
     QVERIFY(QFile::exists(platform::tempFile("tmpp.bmp")));
