@@ -8,8 +8,14 @@
 
 namespace imaging {
 
-// Pictures whose pixels would need more than this are refused before any allocation.
+// Pictures whose pixels would need more than this are refused before any allocation. Fuzzing
+// builds lower it, so that each input runs in a fraction of a second under AddressSanitizer; the
+// checks against it are the same.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t(64) << 20;
+#else
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t(1) << 30;
+#endif
 
 // True when a width x height picture at bitsPerPixel stays within kMaxPictureBytes.
 bool pictureSizeAllowed(std::int64_t width, std::int64_t height, int bitsPerPixel);

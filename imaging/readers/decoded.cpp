@@ -35,7 +35,7 @@ QVector<QRgb> greyPalette(int levels) {
     return table;
 }
 
-QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette) {
+QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette, bool indicesChecked) {
     if (indexed8.isNull() || palette.isEmpty()) return {};
     if (palette.size() > 256) palette.resize(256);
     for (QRgb& c : palette)
@@ -43,7 +43,7 @@ QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette) {
     const int w = indexed8.width(), h = indexed8.height();
     const uchar last = uchar(palette.size() - 1);
     if (palette.size() > 2) {
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < h && !indicesChecked; ++y) {
             uchar* row = indexed8.scanLine(y);
             for (int x = 0; x < w; ++x)
                 if (row[x] > last) row[x] = last;

@@ -25,8 +25,9 @@ QString checkDeclaredSize(std::int64_t width, std::int64_t height, int bitsPerPi
 QImage allocatePicture(int width, int height, QImage::Format format);
 
 // Makes a palette picture from 8-bit indices: Format_Mono when the palette has at most two
-// entries, else Format_Indexed8. Indices beyond the palette are clamped to its last entry.
-QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette);
+// entries, else Format_Indexed8. Indices beyond the palette are clamped to its last entry, unless
+// the caller has done so (indicesChecked).
+QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette, bool indicesChecked = false);
 
 // A 256-level grey palette.
 QVector<QRgb> greyPalette(int levels = 256);

@@ -297,9 +297,14 @@ Decoded readRle(const QByteArray& data, const Header& h, const QVector<QRgb>& pa
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const std::int64_t n = data.size();
     const bool four = h.compression == BiRle4;
+    // Indices are clamped to the palette as they are written: no second pass over the picture.
+    const uchar last = uchar(std::max<qsizetype>(palette.size(), 1) - 1);
+    uchar* const bits = image.bits();
+    const std::int64_t stride = image.bytesPerLine();
     std::int64_t i = 0, x = 0, y = 0; // y counts file rows, from the bottom
     auto put = [&](uchar index) {
-        if (x < h.width && y < h.height) image.scanLine(int(h.height - 1 - y))[x] = index;
+        if (x < h.width && y < h.height)
+            bits[(h.height - 1 - y) * stride + x] = index > last ? last : index;
         ++x;
     };
     while (y < h.height) {
@@ -337,7 +342,7 @@ Decoded readRle(const QByteArray& data, const Header& h, const QVector<QRgb>& pa
             i += bytes + (bytes & 1);
         }
     }
-    return Decoded::ok(finishPalettePicture(image, palette));
+    return Decoded::ok(finishPalettePicture(image, palette, true));
 }
 
 } // namespace

@@ -1,0 +1,330 @@
+// WriteDIBToFile: BMP at the picture's own depth, TIFF with each of the six compressions, round
+// trips through ReadFileIntoDIB, files that outside readers (Qt, GraphicsMagick, libtiff's
+// tiffinfo) open, and failed writes that keep the old file.
+#include "imaging/dib.h"
+#include "test_read_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace imaging;
+using namespace iotest;
+
+namespace {
+
+struct Handle {
+    DibHandle dib;
+    explicit Handle(DibHandle h) : dib(h) {}
+    ~Handle() { DIBFree(dib); }
+};
+
+// The pictures of the round trips, by name: sizes that need row padding, 1 x 1, palettes of
+// every depth, two colours that are not black and white.
+QImage picture(const QString& kind) {
+    if (kind == "true colour") return samplePicture(37, 23);
+    if (kind == "true colour 1x1") return samplePicture(1, 1);
+    if (kind == "true colour black white") {
+        QImage image(11, 3, QImage::Format_BGR888);
+        image.fill(Qt::white);
+        image.setPixel(4, 1, qRgb(0, 0, 0));
+        return image;
+    }
+    if (kind == "true colour two colours") {
+        QImage image(11, 3, QImage::Format_BGR888);
+        image.fill(QColor(10, 20, 30));
+        image.setPixel(4, 1, qRgb(250, 240, 230));
+        return image;
+    }
+    QImage indexed(13, 7, QImage::Format_Indexed8);
+    int colours = kind == "palette 200"  ? 200
+                  : kind == "palette 16" ? 16
+                  : kind == "palette 5"  ? 5
+                                         : 2;
+    QVector<QRgb> table;
+    for (int i = 0; i < colours; ++i)
+        table << qRgb(i * 37 % 256, i * 91 % 256, 255 - i);
+    if (kind == "palette 2 red blue") table = {qRgb(255, 0, 0), qRgb(0, 0, 255)};
+    indexed.setColorTable(table);
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.setPixel(x, y, uint((x * 3 + y * 5) % colours));
+    if (kind == "mono black white" || kind == "mono red blue") {
+        QImage mono(17, 5, QImage::Format_Mono);
+        mono.setColorTable(kind == "mono red blue"
+                               ? QVector<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255)}
+                               : QVector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < mono.height(); ++y)
+            for (int x = 0; x < mono.width(); ++x)
+                mono.setPixel(x, y, uint((x + y) % 3 == 0));
+        return mono;
+    }
+    return indexed;
+}
+
+int bmpBits(const QString& kind) {
+    if (kind.startsWith("true")) return 24;
+    if (kind == "palette 200") return 8;
+    if (kind == "palette 16" || kind == "palette 5") return 4;
+    return 1;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QString tiffinfo(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("tiffinfo"), {path});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+const QStringList kKinds{"true colour",  "true colour 1x1",    "true colour two colours",
+                         "palette 200",  "palette 16",         "palette 5",
+                         "palette 2",    "palette 2 red blue", "mono black white",
+                         "mono red blue"};
+
+} // namespace
+
+class TestWriteFormats : public QObject {
+    Q_OBJECT
+    QTemporaryDir folder_;
+
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+private slots:
+    void initTestCase() { QVERIFY(folder_.isValid()); }
+
+    // Every picture through every code it accepts comes back with the same pixels; BMP keeps the
+    // palette and its size, TIFF keeps palette pictures palette pictures.
+    void roundTrip_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("code");
+        for (const QString& kind : kKinds)
+            for (int code : {0, 16, 17, 19})
+                QTest::newRow(qPrintable(QStringLiteral("%1, code %2").arg(kind).arg(code)))
+                    << kind << code;
+        for (const QString& kind : {"true colour black white", "mono black white"})
+            for (int code : {18, 20, 21})
+                QTest::newRow(qPrintable(QStringLiteral("%1, code %2").arg(kind).arg(code)))
+                    << QString(kind) << code;
+    }
+    void roundTrip() {
+        QFETCH(QString, kind);
+        QFETCH(int, code);
+        const QImage original = picture(kind);
+        const Handle dib(DIBFromImage(original));
+        QVERIFY(dib.dib != 0);
+        const QString file = path(QStringLiteral("round.%1").arg(code == 0 ? "bmp" : "tif"));
+        QVERIFY(WriteDIBToFile(dib.dib, file, code) != 0);
+        const Handle back(ReadFileIntoDIB(file));
+        QVERIFY(back.dib != 0);
+        const QImage read = DIBImage(back.dib);
+        QCOMPARE(firstDifference(read, original), QString());
+        const bool palette = original.format() == QImage::Format_Indexed8 ||
+                             original.format() == QImage::Format_Mono;
+        QCOMPARE(read.format() != QImage::Format_BGR888,
+                 palette || code == 18 || code == 20 || code == 21);
+        if (code == 0) QCOMPARE(read.colorCount(), original.colorCount());
+    }
+
+    // The fax codes write two-colour pictures black and white: the darker colour black.
+    void faxCodesWriteBlackAndWhite_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("huffman") << 18;
+        QTest::newRow("group 3") << 20;
+        QTest::newRow("group 4") << 21;
+    }
+    void faxCodesWriteBlackAndWhite() {
+        QFETCH(int, code);
+        const QImage original = picture("palette 2 red blue");
+        const Handle dib(DIBFromImage(original));
+        const QString file = path(QStringLiteral("fax.tif"));
+        QVERIFY(WriteDIBToFile(dib.dib, file, code) != 0);
+        const QImage read = DIBImage(ReadFileIntoDIB(file));
+        QCOMPARE(read.format(), QImage::Format_Mono);
+        for (int y = 0; y < original.height(); ++y)
+            for (int x = 0; x < original.width(); ++x)
+                QCOMPARE(read.pixel(x, y), original.pixel(x, y) == qRgb(0, 0, 255)
+                                               ? qRgb(0, 0, 0)
+                                               : qRgb(255, 255, 255));
+    }
+
+    // The BMP header carries the picture's own depth and palette size, and other readers open it.
+    void bmpDepthAndOtherReaders_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : kKinds)
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void bmpDepthAndOtherReaders() {
+        QFETCH(QString, kind);
+        const QImage original = picture(kind);
+        const Handle dib(DIBFromImage(original));
+        const QString file = path(QStringLiteral("depth.bmp"));
+        QVERIFY(WriteDIBToFile(dib.dib, file, FormatBmp) != 0);
+        const QByteArray bytes = readAll(file);
+        QVERIFY(bytes.size() >= 54);
+        auto le = [&](int at, int n) {
+            quint32 v = 0;
+            for (int i = n - 1; i >= 0; --i)
+                v = v << 8 | uchar(bytes[at + i]);
+            return v;
+        };
+        QCOMPARE(bytes.left(2), QByteArray("BM"));
+        QCOMPARE(le(2, 4), quint32(bytes.size()));
+        QCOMPARE(le(14, 4), 40u);
+        QCOMPARE(int(le(28, 2)), bmpBits(kind));
+        QCOMPARE(int(le(46, 4)), kind.startsWith("true") ? 0 : original.colorCount());
+        const quint32 rowBytes = (quint32(original.width()) * le(28, 2) + 31) / 32 * 4;
+        QCOMPARE(quint32(bytes.size()), le(10, 4) + rowBytes * quint32(original.height()));
+        QCOMPARE(firstDifference(QImage(file, "BMP"), original), QString());
+        // gm refuses 24-bit bitmaps under 64 bytes ("Unexpected end-of-file"), valid as they are.
+        if (haveGraphicsMagick() && bytes.size() >= 64)
+            QCOMPARE(firstDifference(gmDecode(file), original), QString());
+    }
+
+    // libtiff's own tool names the compression of each code; GraphicsMagick reads the pixels back.
+    void tiffCompressions_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("16 lzw") << 16 << "true colour"
+                                << "LZW";
+        QTest::newRow("16 lzw palette") << 16 << "palette 200"
+                                        << "LZW";
+        QTest::newRow("17 none") << 17 << "true colour"
+                                 << "None";
+        QTest::newRow("18 huffman") << 18 << "mono black white"
+                                    << "CCITT RLE";
+        QTest::newRow("19 packbits") << 19 << "palette 16"
+                                     << "PackBits";
+        QTest::newRow("20 group 3") << 20 << "mono black white"
+                                    << "CCITT Group 3";
+        QTest::newRow("21 group 4") << 21 << "palette 2"
+                                    << "CCITT Group 4";
+    }
+    void tiffCompressions() {
+        QFETCH(int, code);
+        QFETCH(QString, kind);
+        QFETCH(QString, scheme);
+        if (QStandardPaths::findExecutable("tiffinfo").isEmpty())
+            QSKIP("tiffinfo is not installed");
+        const QImage original = picture(kind);
+        const Handle dib(DIBFromImage(original));
+        const QString file = path(QStringLiteral("scheme.tif"));
+        QVERIFY(WriteDIBToFile(dib.dib, file, code) != 0);
+        const QString info = tiffinfo(file);
+        QVERIFY2(info.contains(QStringLiteral("Compression Scheme: %1\n").arg(scheme)),
+                 qPrintable(info));
+        if (haveGraphicsMagick() && code != 18 && code != 20 && code != 21)
+            QCOMPARE(firstDifference(gmDecode(file), original), QString());
+    }
+
+    // The fax codes refuse pictures of more than two colours, and the old file stays.
+    void faxCodesRefuseMoreThanTwoColours_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("kind");
+        for (int code : {18, 20, 21}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 palette 5").arg(code)))
+                << code << "palette 5";
+            QTest::newRow(qPrintable(QStringLiteral("%1 true colour").arg(code)))
+                << code << "true colour";
+        }
+    }
+    void faxCodesRefuseMoreThanTwoColours() {
+        QFETCH(int, code);
+        QFETCH(QString, kind);
+        const Handle dib(DIBFromImage(picture(kind)));
+        const QString file = path(QStringLiteral("refused.tif"));
+        QVERIFY(writeFile(file, "old content"));
+        QCOMPARE(int(WriteDIBToFile(dib.dib, file, code)), 0);
+        QCOMPARE(readAll(file), QByteArray("old content"));
+        QVERIFY(errorReportMentions(QStringLiteral("WriteDIBToFile"), file));
+        QCOMPARE(
+            QDir(folder_.path()).entryList({"refused.tif*"}, QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void unknownCodesAndHandlesRefused_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("validHandle");
+        QTest::newRow("code 1") << 1 << true;
+        QTest::newRow("code 15") << 15 << true;
+        QTest::newRow("code 22") << 22 << true;
+        QTest::newRow("code -1") << -1 << true;
+        QTest::newRow("handle 0") << 0 << false;
+    }
+    void unknownCodesAndHandlesRefused() {
+        QFETCH(int, code);
+        QFETCH(bool, validHandle);
+        const Handle dib(validHandle ? DIBFromImage(picture("true colour")) : 0);
+        const QString file = path(QStringLiteral("unknown.bmp"));
+        QFile::remove(file);
+        QCOMPARE(int(WriteDIBToFile(dib.dib, file, code)), 0);
+        QVERIFY(!QFile::exists(file));
+        if (validHandle) QVERIFY(errorReportMentions(QStringLiteral("WriteDIBToFile"), file));
+    }
+
+    // A write that cannot finish leaves the old file as it was, and no stray file beside it.
+    void failedWriteKeepsOldFile_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("target is a folder") << "target is a folder";
+    }
+    void failedWriteKeepsOldFile() {
+        QFETCH(QString, situation);
+        const Handle dib(DIBFromImage(picture("true colour")));
+        const QString dir = path(situation).replace(' ', '_');
+        QDir().mkpath(dir);
+        QString file = dir + "/picture.bmp";
+        bool immutable = false;
+        if (situation == "missing folder") file = dir + "/absent/picture.bmp";
+        if (situation == "target is a folder") QDir().mkpath(file);
+        if (situation == "read-only folder") {
+            QVERIFY(writeFile(file, "old content"));
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+            if (::access(QFile::encodeName(dir).constData(), W_OK) == 0) {
+                // Permissions do not bind root: make the folder immutable instead.
+                immutable = QProcess::execute("chattr", {"+i", dir}) == 0;
+                if (!immutable) {
+                    QFile::setPermissions(dir,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                    QSKIP("cannot make a read-only folder here");
+                }
+            }
+        }
+        const int status = WriteDIBToFile(dib.dib, file, FormatBmp);
+        if (immutable) QProcess::execute("chattr", {"-i", dir});
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(status, 0);
+        QVERIFY(errorReportMentions(QStringLiteral("WriteDIBToFile"), file));
+        if (situation == "read-only folder") {
+            QCOMPARE(readAll(file), QByteArray("old content"));
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        }
+    }
+
+    // A good write replaces the old content completely.
+    void writeReplacesOldFile() {
+        const QString file = path(QStringLiteral("replaced.bmp"));
+        QVERIFY(writeFile(file, QByteArray(100000, 'x')));
+        const Handle dib(DIBFromImage(picture("true colour 1x1")));
+        QVERIFY(WriteDIBToFile(dib.dib, file, FormatBmp) != 0);
+        QCOMPARE(readAll(file).size(), 14 + 40 + 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteFormats)
+#include "test_write_formats.moc"
