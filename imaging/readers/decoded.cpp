@@ -1,6 +1,7 @@
 #include "decoded.h"
 
 #include "imaging/pixel_store.h"
+#include "imaging/routine_support.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,8 +23,10 @@ QString checkDeclaredSize(std::int64_t width, std::int64_t height, int bitsPerPi
 }
 
 QImage allocatePicture(int width, int height, QImage::Format format) {
-    QImage image(width, height, format);
-    return image; // null when QImage could not allocate
+    QImage image(width, height, format); // null when QImage could not allocate
+    // Large pages before the first touch: a big picture's page faults cost more than its copy.
+    if (!image.isNull()) adviseLargePages(image);
+    return image;
 }
 
 QVector<QRgb> greyPalette(int levels) {
