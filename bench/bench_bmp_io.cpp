@@ -125,6 +125,8 @@ BENCHMARK(BM_WriteDIBToFile)
     ->Args({0, 8})
     ->Args({17, 24})
     ->Args({16, 24})
+    ->Args({19, 24})
+    ->Args({16, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_QtWrite_Bmp)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,7 @@
 //   PBM/PGM/PPM, GIF, floating-point TIFF, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
 //   GEM IMG                                      our own decoder (readers/read_gem)
+//   Sun raster: RLE 24/32-bit, and what GM refuses  our own decoder (readers/read_sun)
 // Declared sizes are checked from the headers before any decoder allocates pixels.
 #include "dib.h"
 #include "dib_registry.h"
@@ -17,6 +18,7 @@
 #include "readers/read_gem.h"
 #include "readers/read_magick.h"
 #include "readers/read_qt.h"
+#include "readers/read_sun.h"
 #include "readers/read_tiff.h"
 #include "readers/sniff.h"
 #include "readers/source_file.h"
@@ -146,8 +148,15 @@ Decoded decode(const SourceFile& file, const QString& path) {
     }
     case FileKind::Pcx:
         return readWithMagick(data, "PCX");
-    case FileKind::SunRaster:
-        return readWithMagick(data, "SUN");
+    case FileKind::SunRaster: {
+        // GraphicsMagick is the reference; our decoder reads what it refuses, and the 24- and
+        // 32-bit byte-encoded files, whose red and blue GraphicsMagick swaps.
+        if (be32(head, 20) == 2 && be32(head, 12) >= 24) return readSun(data);
+        Decoded decoded = readWithMagick(data, "SUN");
+        if (decoded.error.isEmpty()) return decoded;
+        Decoded ours = readSun(data);
+        return ours.error.isEmpty() ? ours : decoded;
+    }
     case FileKind::PhotoCd:
         return readWithMagick(data, "PCD");
     case FileKind::Targa: {

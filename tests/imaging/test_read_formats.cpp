@@ -2,6 +2,7 @@
 // test, in each format, and the third-party test files, must decode to the same pixels, and
 // palette pictures must stay palette pictures.
 #include "imaging/dib.h"
+#include "imaging/readers/read_sun.h"
 #include "test_read_support.h"
 
 #include <QDir>
@@ -137,11 +138,16 @@ private slots:
         if (!haveGraphicsMagick()) QSKIP("gm is not installed");
         // Where gm is wrong or its reading is its own choice, the check is elsewhere.
         static const QStringList gmDiffers{
-            "rgb16-565.bmp",  "rgb16-565pal.bmp", "rgb16.bmp",
-            "rgb16bfdef.bmp",                                      // gm: 31 of 31 is 247, not 255
-            "clipboard.dib",                                       // gm skips the bit fields
-            "off_l16.tif",    "off_luv24.tif",    "off_luv32.tif", // gm's own LogLuv to RGB
-            "g3test.g3",                                           // no header: gm goes by the name
+            "rgb16-565.bmp",
+            "rgb16-565pal.bmp",
+            "rgb16.bmp",
+            "rgb16bfdef.bmp", // gm: 31 of 31 is 247, not 255
+            "clipboard.dib",  // gm skips the bit fields
+            "off_l16.tif",
+            "off_luv24.tif",
+            "off_luv32.tif",            // gm's own LogLuv to RGB
+            "g3test.g3",                // no header: gm goes by the name
+            "sample-24bit-bgr-rle.ras", // gm swaps red and blue of 24-bit RLE
         };
         if (gmDiffers.contains(QFileInfo(file).fileName()))
             QSKIP("gm's decoding differs on purpose");
@@ -262,6 +268,39 @@ private slots:
         const Handle dib(ReadFileIntoDIB(file));
         QVERIFY(dib.dib != 0);
         QCOMPARE(dib.image().size(), QSize(width, height));
+    }
+
+    // Our Sun raster decoder, the fallback for files gm refuses, decodes what gm reads alike,
+    // and reads the RLE file whose length field gm misreads as its reference rendering shows.
+    void sunFallbackDecoder_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference"); // a rendering, or empty: gm's decode
+        const QDir dir(testData(QStringLiteral("zigimg/ras")));
+        if (testData(QString()).isEmpty()) return;
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name))
+                << dir.filePath(name)
+                << (name == "sample-24bit-bgr-rle.ras" ? QStringLiteral("gm, red and blue swapped")
+                                                       : QString());
+        QTest::newRow("hopper.ras") << testData("pillow/sunraster/good/hopper.ras") << QString();
+        QTest::newRow("sunraster.im1") << testData("pillow/sunraster/good/sunraster.im1")
+                                       << testData("pillow/sunraster/good/sunraster.im1.png");
+    }
+    void sunFallbackDecoder() {
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const readers::Decoded decoded = readers::readSun(in.readAll());
+        QCOMPARE(decoded.error, QString());
+        // gm swaps red and blue of 24-bit RLE files (the raw file of the same picture shows it).
+        const QImage expected = reference.isEmpty()          ? gmDecode(file)
+                                : reference.startsWith("gm") ? gmDecode(file).rgbSwapped()
+                                                             : QImage(reference);
+        if (expected.isNull()) QSKIP("gm is not installed");
+        QCOMPARE(firstDifference(decoded.image, expected), QString());
+        const Handle dib(ReadFileIntoDIB(file));
+        QCOMPARE(firstDifference(dib.image(), expected), QString());
     }
 
     // A Targa file has no signature: without the version 2 footer only its name tells it.
