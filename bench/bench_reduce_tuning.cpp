@@ -31,13 +31,16 @@ double blockMeanSquaredError(const QImage& reduced, const QImage& original) {
                 const uchar* o = original.constScanLine(y);
                 const uchar* r = reduced.constScanLine(y);
                 for (int x = bx; x < bx + 4; ++x) {
-                    const QRgb c = table[reduced.format() == QImage::Format_Mono ? (r[x >> 3] >> (7 - (x & 7))) & 1 : r[x]];
+                    const QRgb c = table[reduced.format() == QImage::Format_Mono
+                                             ? (r[x >> 3] >> (7 - (x & 7))) & 1
+                                             : r[x]];
                     d[0] += qBlue(c) - o[3 * x];
                     d[1] += qGreen(c) - o[3 * x + 1];
                     d[2] += qRed(c) - o[3 * x + 2];
                 }
             }
-            for (int c = 0; c < 3; ++c) sum += (d[c] / 16.0) * (d[c] / 16.0);
+            for (int c = 0; c < 3; ++c)
+                sum += (d[c] / 16.0) * (d[c] / 16.0);
             ++blocks;
         }
     return sum / (3.0 * blocks);
@@ -50,8 +53,11 @@ double meanSquaredError(const QImage& reduced, const QImage& original) {
         const uchar* o = original.constScanLine(y);
         const uchar* r = reduced.constScanLine(y);
         for (int x = 0; x < original.width(); ++x) {
-            const QRgb c = table[reduced.format() == QImage::Format_Mono ? (r[x >> 3] >> (7 - (x & 7))) & 1 : r[x]];
-            const int db = qBlue(c) - o[3 * x], dg = qGreen(c) - o[3 * x + 1], dr = qRed(c) - o[3 * x + 2];
+            const QRgb c =
+                table[reduced.format() == QImage::Format_Mono ? (r[x >> 3] >> (7 - (x & 7))) & 1
+                                                              : r[x]];
+            const int db = qBlue(c) - o[3 * x], dg = qGreen(c) - o[3 * x + 1],
+                      dr = qRed(c) - o[3 * x + 2];
             sum += db * db + dg * dg + dr * dr;
         }
     }

@@ -20,7 +20,9 @@ using namespace imaging;
 
 namespace {
 
-qsizetype pictureBytes(DibHandle dib) { return DIBImage(dib).sizeInBytes(); }
+qsizetype pictureBytes(DibHandle dib) {
+    return DIBImage(dib).sizeInBytes();
+}
 
 // The photo in a picture of the library's own making (as a reader makes it: large pages).
 DibHandle truePhoto() {
@@ -45,7 +47,8 @@ DibHandle halftoneInput() {
     return dib;
 }
 
-void runRoutine(benchmark::State& state, DibHandle input, const std::function<DibHandle(DibHandle)>& routine) {
+void runRoutine(benchmark::State& state, DibHandle input,
+                const std::function<DibHandle(DibHandle)>& routine) {
     // One run outside the timing for the memory figures.
     bench::resetPeakMemory();
     const std::int64_t before = bench::residentBytes();
@@ -64,7 +67,8 @@ void runRoutine(benchmark::State& state, DibHandle input, const std::function<Di
         DIBFree(result);
         state.ResumeTiming();
     }
-    state.counters["peak_ratio"] = (in + double(std::max<std::int64_t>(0, peak - before))) / (in + out);
+    state.counters["peak_ratio"] =
+        (in + double(std::max<std::int64_t>(0, peak - before))) / (in + out);
     state.counters["out_MB"] = out / 1e6;
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(in));
 }
@@ -83,7 +87,9 @@ void BM_MemcpyFloor(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #define ROUTINE_BENCH(name, input, call)                                                           \
-    void BM_##name(benchmark::State& state) { runRoutine(state, input(), [](DibHandle h) { return call; }); } \
+    void BM_##name(benchmark::State& state) {                                                      \
+        runRoutine(state, input(), [](DibHandle h) { return call; });                              \
+    }                                                                                              \
     BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 ROUTINE_BENCH(CopyDIB, truePhoto, CopyDIB(h));

@@ -32,7 +32,11 @@ void resetPeakMemory() {
     }
 }
 
-std::int64_t residentBytes() { return statusField("VmRSS"); }
-std::int64_t peakResidentBytes() { return statusField("VmHWM"); }
+std::int64_t residentBytes() {
+    return statusField("VmRSS");
+}
+std::int64_t peakResidentBytes() {
+    return statusField("VmHWM");
+}
 
 } // namespace bench

@@ -36,7 +36,8 @@ QImage makePhoto(int width, int height, std::uint32_t seed) {
         uchar* row = photo.scanLine(y);
         for (int x = 0; x < width; ++x) {
             // Shared light, per-channel hue areas, texture, grain.
-            const float light = 0.55f * valueNoise(x, y, 1400, seed) + 0.3f * valueNoise(x, y, 350, seed + 1) +
+            const float light = 0.55f * valueNoise(x, y, 1400, seed) +
+                                0.3f * valueNoise(x, y, 350, seed + 1) +
                                 0.15f * valueNoise(x, y, 60, seed + 2);
             const float texture = valueNoise(x, y, 6, seed + 3) - 0.5f;
             for (int c = 0; c < 3; ++c) {

@@ -15,6 +15,7 @@ inline constexpr int kPhotoWidth = 6000;
 inline constexpr int kPhotoHeight = 4000;
 inline constexpr std::uint32_t kPhotoSeed = 20261216;
 
-QImage makePhoto(int width = kPhotoWidth, int height = kPhotoHeight, std::uint32_t seed = kPhotoSeed);
+QImage makePhoto(int width = kPhotoWidth, int height = kPhotoHeight,
+                 std::uint32_t seed = kPhotoSeed);
 
 } // namespace bench

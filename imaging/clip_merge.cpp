@@ -20,8 +20,12 @@ DibHandle ClipDIB(DibHandle dib, int left, int top, int width, int height) {
     if (width <= 0 || height <= 0 || x0 >= x1 || y0 >= y1) {
         reportFailure("ClipDIB", {},
                       QStringLiteral("rectangle %1,%2 %3 x %4 lies outside the %5 x %6 picture")
-                          .arg(left).arg(top).arg(width).arg(height)
-                          .arg(source.width()).arg(source.height()));
+                          .arg(left)
+                          .arg(top)
+                          .arg(width)
+                          .arg(height)
+                          .arg(source.width())
+                          .arg(source.height()));
         return 0;
     }
     const int w = int(x1 - x0), h = int(y1 - y0);
@@ -66,7 +70,8 @@ DibHandle MergeDIB(DibHandle base, DibHandle overlay, int x, int y) {
             if (overlaps && row >= oy0 && row < oy1) {
                 if (ox0 > 0) rowToBgr(b, row, 0, int(ox0), line);
                 rowToBgr(o, int(row - y), int(ox0 - x), int(ox1 - ox0), line + 3 * ox0);
-                if (ox1 < b.width()) rowToBgr(b, row, int(ox1), int(b.width() - ox1), line + 3 * ox1);
+                if (ox1 < b.width())
+                    rowToBgr(b, row, int(ox1), int(b.width() - ox1), line + 3 * ox1);
             } else {
                 rowToBgr(b, row, 0, b.width(), line);
             }

@@ -56,13 +56,21 @@ bool releasePicture(DibHandle dib) {
     return true;
 }
 
-void DIBFree(DibHandle dib) { releasePicture(dib); }
+void DIBFree(DibHandle dib) {
+    releasePicture(dib);
+}
 
-QImage DIBImage(DibHandle dib) { return pictureOf(dib); }
+QImage DIBImage(DibHandle dib) {
+    return pictureOf(dib);
+}
 
-DibHandle DIBFromImage(const QImage& image) { return registerPicture(toPixelStore(image)); }
+DibHandle DIBFromImage(const QImage& image) {
+    return registerPicture(toPixelStore(image));
+}
 
-int DIBBitsPerPixel(DibHandle dib) { return dibBitsPerPixel(pictureOf(dib)); }
+int DIBBitsPerPixel(DibHandle dib) {
+    return dibBitsPerPixel(pictureOf(dib));
+}
 
 DibHandle CopyDIB(DibHandle dib) {
     const QImage picture = pictureOf(dib, "CopyDIB");

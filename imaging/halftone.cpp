@@ -33,7 +33,9 @@ constexpr std::array<std::array<uchar, 4>, 17> kCellRows = [] {
 }();
 
 // Black dots for a luma 0..255: 16 for black, 0 for white, each level a 16th of the range.
-inline uchar darkDots(int luma) { return uchar(16 - (luma * 16 + 127) / 255); }
+inline uchar darkDots(int luma) {
+    return uchar(16 - (luma * 16 + 127) / 255);
+}
 
 } // namespace
 
@@ -41,8 +43,8 @@ DibHandle HalftoneDIB(DibHandle dib) {
     const QImage source = pictureOf(dib, "HalftoneDIB");
     if (source.isNull()) return 0;
     const int w = source.width();
-    QImage target = newPicture("HalftoneDIB", std::int64_t(w) * 4, std::int64_t(source.height()) * 4,
-                               QImage::Format_Mono);
+    QImage target = newPicture("HalftoneDIB", std::int64_t(w) * 4,
+                               std::int64_t(source.height()) * 4, QImage::Format_Mono);
     if (target.isNull()) return 0;
     target.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     uchar dotsOfEntry[256] = {};
@@ -60,13 +62,16 @@ DibHandle HalftoneDIB(DibHandle dib) {
             const uchar* s = source.constScanLine(y);
             switch (source.format()) {
             case QImage::Format_BGR888:
-                for (int x = 0; x < w; ++x) dots[x] = darkDots(lumaOf(s[3 * x + 2], s[3 * x + 1], s[3 * x]));
+                for (int x = 0; x < w; ++x)
+                    dots[x] = darkDots(lumaOf(s[3 * x + 2], s[3 * x + 1], s[3 * x]));
                 break;
             case QImage::Format_Indexed8:
-                for (int x = 0; x < w; ++x) dots[x] = dotsOfEntry[s[x]];
+                for (int x = 0; x < w; ++x)
+                    dots[x] = dotsOfEntry[s[x]];
                 break;
             default:
-                for (int x = 0; x < w; ++x) dots[x] = dotsOfEntry[(s[x >> 3] >> (7 - (x & 7))) & 1];
+                for (int x = 0; x < w; ++x)
+                    dots[x] = dotsOfEntry[(s[x >> 3] >> (7 - (x & 7))) & 1];
             }
             for (int j = 0; j < 4; ++j) {
                 uchar* o = out + (4 * qsizetype(y) + j) * outStride;

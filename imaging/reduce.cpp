@@ -18,9 +18,9 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,7 +63,9 @@ private:
     std::vector<QRgb> colours_;
 };
 
-inline QRgb bgrAt(const uchar* p) { return QRgb(p[2]) << 16 | QRgb(p[1]) << 8 | p[0]; }
+inline QRgb bgrAt(const uchar* p) {
+    return QRgb(p[2]) << 16 | QRgb(p[1]) << 8 | p[0];
+}
 
 // The picture itself in Indexed8 (or Mono for 2 colours) when it has at most limit colours.
 std::optional<QImage> exactColours(const QImage& picture, int limit, const char* routine) {
@@ -75,7 +77,8 @@ std::optional<QImage> exactColours(const QImage& picture, int limit, const char*
         for (int y = 0; y < h; ++y) {
             const uchar* s = picture.constScanLine(y);
             for (int x = 0; x < w; ++x)
-                used[picture.format() == QImage::Format_Mono ? (s[x >> 3] >> (7 - (x & 7))) & 1 : s[x]] = true;
+                used[picture.format() == QImage::Format_Mono ? (s[x >> 3] >> (7 - (x & 7))) & 1
+                                                             : s[x]] = true;
         }
         const QList<QRgb> table = picture.colorTable();
         entryIndex.assign(256, 0);
@@ -96,7 +99,8 @@ std::optional<QImage> exactColours(const QImage& picture, int limit, const char*
         }
     }
     QList<QRgb> table;
-    for (QRgb c : set.colours()) table.push_back(c | 0xff000000u);
+    for (QRgb c : set.colours())
+        table.push_back(c | 0xff000000u);
     QImage out = newPicture(routine, w, h, QImage::Format_Indexed8);
     if (out.isNull()) return QImage();
     for (int y = 0; y < h; ++y) {
@@ -111,9 +115,11 @@ std::optional<QImage> exactColours(const QImage& picture, int limit, const char*
                 o[x] = uchar(index);
             }
         } else if (picture.format() == QImage::Format_Mono) {
-            for (int x = 0; x < w; ++x) o[x] = uchar(entryIndex[(s[x >> 3] >> (7 - (x & 7))) & 1]);
+            for (int x = 0; x < w; ++x)
+                o[x] = uchar(entryIndex[(s[x >> 3] >> (7 - (x & 7))) & 1]);
         } else {
-            for (int x = 0; x < w; ++x) o[x] = uchar(entryIndex[s[x]]);
+            for (int x = 0; x < w; ++x)
+                o[x] = uchar(entryIndex[s[x]]);
         }
     }
     out.setColorTable(table);
@@ -133,13 +139,16 @@ void rgbaRow(liq_color rowOut[], int row, int width, void* user) {
     const uchar* s = p.constScanLine(source.firstRow + row * source.rowStep);
     switch (p.format()) {
     case QImage::Format_BGR888:
-        for (int x = 0; x < width; ++x) rowOut[x] = {s[3 * x + 2], s[3 * x + 1], s[3 * x], 255};
+        for (int x = 0; x < width; ++x)
+            rowOut[x] = {s[3 * x + 2], s[3 * x + 1], s[3 * x], 255};
         break;
     case QImage::Format_Indexed8:
-        for (int x = 0; x < width; ++x) rowOut[x] = source.entries[s[x]];
+        for (int x = 0; x < width; ++x)
+            rowOut[x] = source.entries[s[x]];
         break;
     default:
-        for (int x = 0; x < width; ++x) rowOut[x] = source.entries[(s[x >> 3] >> (7 - (x & 7))) & 1];
+        for (int x = 0; x < width; ++x)
+            rowOut[x] = source.entries[(s[x >> 3] >> (7 - (x & 7))) & 1];
     }
 }
 
@@ -147,7 +156,8 @@ RowSource rowSourceOf(const QImage& picture) {
     RowSource source{&picture};
     const QList<QRgb> table = picture.colorTable();
     for (int i = 0; i < std::min<int>(256, table.size()); ++i)
-        source.entries[i] = {uchar(qRed(table[i])), uchar(qGreen(table[i])), uchar(qBlue(table[i])), 255};
+        source.entries[i] = {uchar(qRed(table[i])), uchar(qGreen(table[i])), uchar(qBlue(table[i])),
+                             255};
     return source;
 }
 
@@ -160,9 +170,12 @@ template <typename T, void (*Free)(T*)> struct Owned {
 
 QString liqReason(liq_error e) {
     switch (e) {
-    case LIQ_OUT_OF_MEMORY: return QStringLiteral("out of memory");
-    case LIQ_QUALITY_TOO_LOW: return QStringLiteral("quality too low");
-    default: return QStringLiteral("libimagequant error %1").arg(int(e));
+    case LIQ_OUT_OF_MEMORY:
+        return QStringLiteral("out of memory");
+    case LIQ_QUALITY_TOO_LOW:
+        return QStringLiteral("quality too low");
+    default:
+        return QStringLiteral("libimagequant error %1").arg(int(e));
     }
 }
 
@@ -173,7 +186,8 @@ public:
     explicit NearestEntry(const std::vector<std::array<int, 3>>& palette)
         : palette_(palette), cache_(std::size_t(1) << 18, kUnknown) {}
     int operator()(int r, int g, int b) {
-        const std::size_t cell = std::size_t(r >> 2) << 12 | std::size_t(g >> 2) << 6 | std::size_t(b >> 2);
+        const std::size_t cell =
+            std::size_t(r >> 2) << 12 | std::size_t(g >> 2) << 6 | std::size_t(b >> 2);
         std::uint16_t& e = cache_[cell];
         if (e == kUnknown) e = std::uint16_t(search((r & ~3) + 2, (g & ~3) + 2, (b & ~3) + 2));
         return e;
@@ -223,7 +237,8 @@ void ditherToPalette(const QImage& picture, const std::vector<std::array<int, 3>
                 const int b = std::clamp(rgba[x].b + ((e[2] * scale + 2048) >> 12), 0, 255);
                 const int index = nearest(r, g, b);
                 o[x] = uchar(index);
-                const int err[3] = {r - palette[index][0], g - palette[index][1], b - palette[index][2]};
+                const int err[3] = {r - palette[index][0], g - palette[index][1],
+                                    b - palette[index][2]};
                 int* ahead = &here[3 * (x + 1 + dir)];
                 int* below = &next[3 * (x + 1)];
                 for (int c = 0; c < 3; ++c) {
@@ -266,7 +281,8 @@ QImage quantize(const QImage& picture, int colourCount, const ReduceTuning& tuni
         liq_image_create_custom(attr.p, rgbaRow, &sample, w, sampleRows, 0)};
     Owned<liq_histogram, liq_histogram_destroy> histogram{liq_histogram_create(attr.p)};
     if (!image.p || !sampleImage.p || !histogram.p) return fail(QStringLiteral("out of memory"));
-    if (liq_error e = liq_histogram_add_image(histogram.p, attr.p, sampleImage.p)) return fail(liqReason(e));
+    if (liq_error e = liq_histogram_add_image(histogram.p, attr.p, sampleImage.p))
+        return fail(liqReason(e));
     liq_result* raw = nullptr;
     if (liq_error e = liq_histogram_quantize(histogram.p, attr.p, &raw)) return fail(liqReason(e));
     Owned<liq_result, liq_result_destroy> result{raw};
@@ -279,7 +295,8 @@ QImage quantize(const QImage& picture, int colourCount, const ReduceTuning& tuni
         ditherToPalette(picture, entries, tuning.dithering, out);
     } else {
         std::vector<unsigned char*> rows(h);
-        for (int y = 0; y < h; ++y) rows[y] = out.scanLine(y);
+        for (int y = 0; y < h; ++y)
+            rows[y] = out.scanLine(y);
         if (liq_error e = liq_write_remapped_image_rows(result.p, image.p, rows.data()))
             return fail(liqReason(e));
     }
@@ -296,7 +313,8 @@ QImage quantize(const QImage& picture, int colourCount, const ReduceTuning& tuni
 QImage reducePicture(const QImage& picture, int colourCount, const ReduceTuning& tuning,
                      const char* routine) {
     if (colourCount < 2 || colourCount > 256) {
-        reportFailure(routine, {}, QStringLiteral("colour count %1 outside 2..256").arg(colourCount));
+        reportFailure(routine, {},
+                      QStringLiteral("colour count %1 outside 2..256").arg(colourCount));
         return {};
     }
     std::optional<QImage> exact = exactColours(picture, colourCount, routine);
@@ -304,7 +322,8 @@ QImage reducePicture(const QImage& picture, int colourCount, const ReduceTuning&
     if (out.isNull() || colourCount > 2) return out;
     // Two colours: one bit per pixel. A single colour still takes a two-entry table.
     QList<QRgb> table = out.colorTable();
-    while (table.size() < 2) table.push_back(table.isEmpty() ? qRgb(0, 0, 0) : table.front());
+    while (table.size() < 2)
+        table.push_back(table.isEmpty() ? qRgb(0, 0, 0) : table.front());
     QImage mono = newPicture(routine, out.width(), out.height(), QImage::Format_Mono);
     if (mono.isNull()) return mono;
     mono.setColorTable(table);

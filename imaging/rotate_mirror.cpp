@@ -29,8 +29,12 @@ Planes planesOf(const QImage& source, QImage& target) {
     return {source.constBits(), source.bytesPerLine(), out, target.bytesPerLine()};
 }
 
-inline int bitAt(const uchar* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
-inline void setBit(uchar* row, int x) { row[x >> 3] |= uchar(0x80 >> (x & 7)); }
+inline int bitAt(const uchar* row, int x) {
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+inline void setBit(uchar* row, int x) {
+    row[x >> 3] |= uchar(0x80 >> (x & 7));
+}
 
 // Moves one 3-byte pixel as a 4-byte load and store: the extra byte lands on the next pixel
 // of the row being written, which is written right after. Never for the last pixel of a row
@@ -57,13 +61,16 @@ template <int B> void quarterTurn(const QImage& source, QImage& target, bool clo
                     const int column = clockwise ? y : w - 1 - y;
                     // Source pixel of target x = tx, and the step to the next one.
                     const qsizetype step = clockwise ? -p.inStride : p.inStride;
-                    const uchar* in = p.in + std::size_t(column) * B + (clockwise ? h - 1 - tx : tx) * p.inStride;
+                    const uchar* in =
+                        p.in + std::size_t(column) * B + (clockwise ? h - 1 - tx : tx) * p.inStride;
                     int x = tx;
                     if constexpr (B == 3) {
                         const int wideEnd = (column == w - 1) ? tx : std::min(tx1, h - 1);
-                        for (; x < wideEnd; ++x, o += 3, in += step) movePixelWide(o, in);
+                        for (; x < wideEnd; ++x, o += 3, in += step)
+                            movePixelWide(o, in);
                     }
-                    for (; x < tx1; ++x, o += B, in += step) std::memcpy(o, in, B);
+                    for (; x < tx1; ++x, o += B, in += step)
+                        std::memcpy(o, in, B);
                 }
             }
         }
@@ -103,7 +110,8 @@ void mirrorRow(const uchar* in, uchar* out, int w, QImage::Format format) {
     case QImage::Format_BGR888: {
         // Wide moves except for the first pixel read (the row's last) and the last written.
         if (w >= 2) std::memcpy(out, in + 3 * (w - 1), 3);
-        for (int x = 1, r = w - 2; x < w - 1; ++x, --r) movePixelWide(out + 3 * x, in + 3 * r);
+        for (int x = 1, r = w - 2; x < w - 1; ++x, --r)
+            movePixelWide(out + 3 * x, in + 3 * r);
         std::memcpy(out + 3 * (w - 1), in, 3);
         return;
     }
@@ -113,7 +121,8 @@ void mirrorRow(const uchar* in, uchar* out, int w, QImage::Format format) {
     default: { // Mono: reverse the bytes and their bits, then shift the padding bits away
         const int bytes = (w + 7) / 8;
         const int shift = bytes * 8 - w;
-        for (int i = 0; i < bytes; ++i) out[i] = kBitReversed[in[bytes - 1 - i]];
+        for (int i = 0; i < bytes; ++i)
+            out[i] = kBitReversed[in[bytes - 1 - i]];
         if (shift) {
             for (int i = 0; i < bytes; ++i) {
                 const int next = i + 1 < bytes ? out[i + 1] : 0;
@@ -149,7 +158,8 @@ DibHandle RotateDIB(DibHandle dib, int degrees) {
     const QImage source = pictureOf(dib, "RotateDIB");
     if (source.isNull()) return 0;
     if (degrees != 90 && degrees != 180 && degrees != 270) {
-        reportFailure("RotateDIB", {}, QStringLiteral("angle %1 is not 90, 180 or 270").arg(degrees));
+        reportFailure("RotateDIB", {},
+                      QStringLiteral("angle %1 is not 90, 180 or 270").arg(degrees));
         return 0;
     }
     const bool half = degrees == 180;
@@ -161,9 +171,14 @@ DibHandle RotateDIB(DibHandle dib, int degrees) {
     } else {
         const bool clockwise = degrees == 90;
         switch (source.format()) {
-        case QImage::Format_BGR888: quarterTurn<3>(source, target, clockwise); break;
-        case QImage::Format_Indexed8: quarterTurn<1>(source, target, clockwise); break;
-        default: quarterTurnMono(source, target, clockwise);
+        case QImage::Format_BGR888:
+            quarterTurn<3>(source, target, clockwise);
+            break;
+        case QImage::Format_Indexed8:
+            quarterTurn<1>(source, target, clockwise);
+            break;
+        default:
+            quarterTurnMono(source, target, clockwise);
         }
     }
     return keepResult("RotateDIB", std::move(target));

@@ -1,5 +1,5 @@
-#include "dib.h"
 #include "routine_support.h"
+#include "dib.h"
 
 #include "dib_registry.h"
 #include "error_report.h"
@@ -25,8 +25,9 @@ DibHandle keepResult(const char* routine, QImage result) {
 
 bool sizeAllowed(const char* routine, std::int64_t width, std::int64_t height, int bitsPerPixel) {
     if (pictureSizeAllowed(width, height, bitsPerPixel)) return true;
-    reportFailure(routine, {},
-                  QStringLiteral("a %1 x %2 picture exceeds the size limit").arg(width).arg(height));
+    reportFailure(
+        routine, {},
+        QStringLiteral("a %1 x %2 picture exceeds the size limit").arg(width).arg(height));
     return false;
 }
 
@@ -51,7 +52,8 @@ void adviseLargePages(const QImage& picture) {
     const std::uintptr_t start = (first + kPage - 1) & ~(kPage - 1);
     const std::uintptr_t stop = end & ~(kPage - 1);
     if (stop > start && stop - start >= kMinimum)
-        madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE); // a hint: failure is fine
+        madvise(reinterpret_cast<void*>(start), stop - start,
+                MADV_HUGEPAGE); // a hint: failure is fine
 }
 
 QImage copyPicture(const char* routine, const QImage& picture) {
@@ -94,7 +96,8 @@ void rowToBgr(const QImage& picture, int y, int x0, int count, uchar* out) {
         return;
     case QImage::Format_Indexed8: {
         const BgrTable t(picture);
-        for (int i = 0; i < count; ++i) std::memcpy(out + 3 * i, t.bgr[row[x0 + i]], 3);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(out + 3 * i, t.bgr[row[x0 + i]], 3);
         return;
     }
     case QImage::Format_Mono: {
@@ -106,9 +109,9 @@ void rowToBgr(const QImage& picture, int y, int x0, int count, uchar* out) {
         return;
     }
     default: // not a store format: go through Qt's conversion, row by row
-        std::memcpy(out,
-                    picture.copy(x0, y, count, 1).convertToFormat(QImage::Format_BGR888).constBits(),
-                    3 * std::size_t(count));
+        std::memcpy(
+            out, picture.copy(x0, y, count, 1).convertToFormat(QImage::Format_BGR888).constBits(),
+            3 * std::size_t(count));
     }
 }
 
@@ -128,12 +131,14 @@ QImage trueColourOf(const char* routine, const QImage& picture) {
                     for (int x = 0; x < w; ++x)
                         std::memcpy(o + 3 * x, t.bgr[(in[x >> 3] >> (7 - (x & 7))) & 1], 3);
                 } else {
-                    for (int x = 0; x < w; ++x) std::memcpy(o + 3 * x, t.bgr[in[x]], 3);
+                    for (int x = 0; x < w; ++x)
+                        std::memcpy(o + 3 * x, t.bgr[in[x]], 3);
                 }
             }
         });
     } else {
-        for (int y = 0; y < picture.height(); ++y) rowToBgr(picture, y, 0, picture.width(), out.scanLine(y));
+        for (int y = 0; y < picture.height(); ++y)
+            rowToBgr(picture, y, 0, picture.width(), out.scanLine(y));
     }
     return out;
 }
@@ -143,7 +148,8 @@ void forRowBands(int rows, std::int64_t workPerRow, const std::function<void(int
     constexpr std::int64_t kWorkPerThread = std::int64_t(4) << 20;
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     const std::int64_t work = workPerRow * rows;
-    const int threads = int(std::min<std::int64_t>({cores, std::max<std::int64_t>(1, work / kWorkPerThread), rows}));
+    const int threads = int(
+        std::min<std::int64_t>({cores, std::max<std::int64_t>(1, work / kWorkPerThread), rows}));
     if (threads <= 1) {
         if (rows > 0) body(0, rows);
         return;
@@ -161,7 +167,8 @@ void forRowBands(int rows, std::int64_t workPerRow, const std::function<void(int
         }
     }
     body(0, std::min(rows, band));
-    for (std::thread& th : pool) th.join();
+    for (std::thread& th : pool)
+        th.join();
 }
 
 } // namespace imaging

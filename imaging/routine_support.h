@@ -3,6 +3,8 @@
 // Helpers shared by the picture routines: checked allocation, failure reporting, conversion of
 // rows to true colour, luma, and splitting row loops over the processor's cores.
 
+#include "dib.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -38,7 +40,9 @@ void rowToBgr(const QImage& picture, int y, int x0, int count, uchar* out);
 QImage trueColourOf(const char* routine, const QImage& picture);
 
 // 0.299 R + 0.587 G + 0.114 B rounded to the nearest integer, exactly.
-inline int lumaOf(int r, int g, int b) { return (299 * r + 587 * g + 114 * b + 500) / 1000; }
+inline int lumaOf(int r, int g, int b) {
+    return (299 * r + 587 * g + 114 * b + 500) / 1000;
+}
 
 // Runs body(firstRow, endRow) over bands of [0, rows), on several threads when the work is large
 // enough (workPerRow x rows, in bytes touched) to pay for them. Bodies must write disjoint rows.

@@ -18,12 +18,16 @@ namespace {
 void horizontalSums(const uchar* s, std::uint16_t* h, int w) {
     const int n = 3 * w;
     if (w == 1) {
-        for (int i = 0; i < 3; ++i) h[i] = std::uint16_t(4 * s[i]);
+        for (int i = 0; i < 3; ++i)
+            h[i] = std::uint16_t(4 * s[i]);
         return;
     }
-    for (int i = 0; i < 3; ++i) h[i] = std::uint16_t(3 * s[i] + s[i + 3]);
-    for (int i = 3; i < n - 3; ++i) h[i] = std::uint16_t(s[i - 3] + 2 * s[i] + s[i + 3]);
-    for (int i = n - 3; i < n; ++i) h[i] = std::uint16_t(s[i - 3] + 3 * s[i]);
+    for (int i = 0; i < 3; ++i)
+        h[i] = std::uint16_t(3 * s[i] + s[i + 3]);
+    for (int i = 3; i < n - 3; ++i)
+        h[i] = std::uint16_t(s[i - 3] + 2 * s[i] + s[i + 3]);
+    for (int i = n - 3; i < n; ++i)
+        h[i] = std::uint16_t(s[i - 3] + 3 * s[i]);
 }
 
 } // namespace
@@ -43,7 +47,8 @@ DibHandle SmoothDIB(DibHandle dib, int strength) {
     uchar* out = target.bits();
     std::atomic<bool> outOfMemory = false;
     forRowBands(h, 3 * stride, [&](int y0, int y1) {
-        std::unique_ptr<std::uint16_t[]> buffer(new (std::nothrow) std::uint16_t[3 * std::size_t(n)]);
+        std::unique_ptr<std::uint16_t[]> buffer(new (std::nothrow)
+                                                    std::uint16_t[3 * std::size_t(n)]);
         if (!buffer) {
             outOfMemory = true;
             return;
@@ -65,7 +70,8 @@ DibHandle SmoothDIB(DibHandle dib, int strength) {
             const std::uint16_t* here = sumsOf(y);
             const std::uint16_t* below = sumsOf(y + 1);
             uchar* o = out + y * stride;
-            for (int i = 0; i < n; ++i) o[i] = uchar((above[i] + 2 * here[i] + below[i] + 8) >> 4);
+            for (int i = 0; i < n; ++i)
+                o[i] = uchar((above[i] + 2 * here[i] + below[i] + 8) >> 4);
         }
     });
     if (outOfMemory) return keepResult("SmoothDIB", QImage());

@@ -17,16 +17,19 @@ namespace {
 void shiftBytes(const uchar* in, uchar* out, std::size_t count, int shift) {
     if (shift >= 0) {
         const uchar limit = uchar(255 - shift), add = uchar(shift);
-        for (std::size_t i = 0; i < count; ++i) out[i] = uchar(std::min(in[i], limit) + add);
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = uchar(std::min(in[i], limit) + add);
     } else {
         const uchar floor = uchar(-shift);
-        for (std::size_t i = 0; i < count; ++i) out[i] = uchar(std::max(in[i], floor) - floor);
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = uchar(std::max(in[i], floor) - floor);
     }
 }
 
 QList<QRgb> greyPalette() {
     QList<QRgb> greys(256);
-    for (int i = 0; i < 256; ++i) greys[i] = qRgb(i, i, i);
+    for (int i = 0; i < 256; ++i)
+        greys[i] = qRgb(i, i, i);
     return greys;
 }
 
@@ -80,7 +83,8 @@ DibHandle GrayDIB(DibHandle dib) {
             for (int y = y0; y < y1; ++y) {
                 const uchar* s = in + y * inStride;
                 uchar* o = out + y * outStride;
-                for (int x = 0; x < w; ++x) o[x] = uchar(lumaOf(s[3 * x + 2], s[3 * x + 1], s[3 * x]));
+                for (int x = 0; x < w; ++x)
+                    o[x] = uchar(lumaOf(s[3 * x + 2], s[3 * x + 1], s[3 * x]));
             }
         });
     } else {
@@ -95,9 +99,11 @@ DibHandle GrayDIB(DibHandle dib) {
                 const uchar* s = source.constScanLine(y);
                 uchar* o = out + y * outStride;
                 if (mono) {
-                    for (int x = 0; x < w; ++x) o[x] = grey[(s[x >> 3] >> (7 - (x & 7))) & 1];
+                    for (int x = 0; x < w; ++x)
+                        o[x] = grey[(s[x >> 3] >> (7 - (x & 7))) & 1];
                 } else {
-                    for (int x = 0; x < w; ++x) o[x] = grey[s[x]];
+                    for (int x = 0; x < w; ++x)
+                        o[x] = grey[s[x]];
                 }
             }
         });

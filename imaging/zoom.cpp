@@ -140,10 +140,12 @@ QImage resample(const char* routine, const QImage& source, int width, int height
             for (int k = 0; k < down.count[y]; ++k) {
                 const float* row = acrossRow(down.first[y] + k);
                 const float wk = w[k];
-                for (int i = 0; i < n; ++i) sum[i] += wk * row[i];
+                for (int i = 0; i < n; ++i)
+                    sum[i] += wk * row[i];
             }
             uchar* o = out + y * stride;
-            for (int i = 0; i < n; ++i) o[i] = uchar(std::clamp(sum[i] + 0.5f, 0.0f, 255.0f));
+            for (int i = 0; i < n; ++i)
+                o[i] = uchar(std::clamp(sum[i] + 0.5f, 0.0f, 255.0f));
         }
     });
     if (outOfMemory) {
@@ -158,7 +160,8 @@ QImage resample(const char* routine, const QImage& source, int width, int height
 QImage backToPalette(const QImage& scaled, const QImage& source) {
     const QList<QRgb> table = source.colorTable();
     std::vector<std::pair<QRgb, uchar>> lookup; // sorted by colour, first index of a colour wins
-    for (int i = table.size() - 1; i >= 0; --i) lookup.emplace_back(table[i] & 0xffffff, uchar(i));
+    for (int i = table.size() - 1; i >= 0; --i)
+        lookup.emplace_back(table[i] & 0xffffff, uchar(i));
     std::stable_sort(lookup.begin(), lookup.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QImage indexed(scaled.size(), QImage::Format_Indexed8);
@@ -175,7 +178,8 @@ QImage backToPalette(const QImage& scaled, const QImage& source) {
         }
     }
     indexed.setColorTable(table);
-    if (source.format() == QImage::Format_Mono) return indexed.convertToFormat(QImage::Format_Mono, table);
+    if (source.format() == QImage::Format_Mono)
+        return indexed.convertToFormat(QImage::Format_Mono, table);
     return indexed;
 }
 

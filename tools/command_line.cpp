@@ -13,12 +13,18 @@ struct Shape {
 };
 
 // merge's files are IN OVERLAY OUT; info's is IN alone.
-constexpr std::array<Shape, 13> kShapes = {{{"info", 1, 0},     {"convert", 2, 0},
-                                            {"rotate", 2, 1},   {"mirror", 2, 0},
-                                            {"reduce", 2, 1},   {"zoom", 2, 2},
-                                            {"brighten", 2, 1}, {"smooth", 2, 0},
-                                            {"gray", 2, 0},     {"halftone", 2, 0},
-                                            {"expand", 2, 0},   {"clip", 2, 4},
+constexpr std::array<Shape, 13> kShapes = {{{"info", 1, 0},
+                                            {"convert", 2, 0},
+                                            {"rotate", 2, 1},
+                                            {"mirror", 2, 0},
+                                            {"reduce", 2, 1},
+                                            {"zoom", 2, 2},
+                                            {"brighten", 2, 1},
+                                            {"smooth", 2, 0},
+                                            {"gray", 2, 0},
+                                            {"halftone", 2, 0},
+                                            {"expand", 2, 0},
+                                            {"clip", 2, 4},
                                             {"merge", 3, 2}}};
 
 constexpr std::array<int, 7> kFormatCodes = {0, 16, 17, 18, 19, 20, 21};
@@ -63,7 +69,8 @@ std::optional<Command> parseCommandLine(const QStringList& arguments, QString* e
         }
         formatSeen = true;
         if (i + 1 >= arguments.size() || !toInt(arguments[i + 1], &command.formatCode) ||
-            std::find(kFormatCodes.begin(), kFormatCodes.end(), command.formatCode) == kFormatCodes.end()) {
+            std::find(kFormatCodes.begin(), kFormatCodes.end(), command.formatCode) ==
+                kFormatCodes.end()) {
             *error = QStringLiteral("--format needs a code: 0, or 16 to 21");
             return std::nullopt;
         }
@@ -83,7 +90,9 @@ std::optional<Command> parseCommandLine(const QStringList& arguments, QString* e
     }
     if (words.size() != shape->files + shape->numbers) {
         *error = QStringLiteral("%1 takes %2 arguments, %3 given")
-                     .arg(command.name).arg(shape->files + shape->numbers).arg(words.size());
+                     .arg(command.name)
+                     .arg(shape->files + shape->numbers)
+                     .arg(words.size());
         return std::nullopt;
     }
     command.input = words[0];

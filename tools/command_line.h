@@ -16,11 +16,11 @@
 namespace tools {
 
 struct Command {
-    QString name;                 // "info", "rotate", ...
-    QString input;                // IN
-    QString overlay;              // merge only
-    QString output;               // OUT; empty for info
-    std::vector<int> numbers;     // DEG, N, LEVEL, PX PY, LEFT TOP WIDTH HEIGHT, X Y
+    QString name;             // "info", "rotate", ...
+    QString input;            // IN
+    QString overlay;          // merge only
+    QString output;           // OUT; empty for info
+    std::vector<int> numbers; // DEG, N, LEVEL, PX PY, LEFT TOP WIDTH HEIGHT, X Y
     int formatCode = 0;
 };
 

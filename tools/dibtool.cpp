@@ -79,7 +79,8 @@ void restartWithLargePages(char** argv) {
 int main(int argc, char** argv) {
     restartWithLargePages(argv);
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QString error;
     const std::optional<tools::Command> command = tools::parseCommandLine(arguments, &error);
     if (!command) {
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
     if (!in) return failed(QStringLiteral("cannot read %1").arg(c.input));
     if (c.name == QLatin1String("info")) {
         const QImage picture = imaging::DIBImage(in);
-        const int palette = picture.format() == QImage::Format_BGR888 ? 0 : int(picture.colorCount());
+        const int palette =
+            picture.format() == QImage::Format_BGR888 ? 0 : int(picture.colorCount());
         std::printf("%d %d %d %d\n", picture.width(), picture.height(),
                     imaging::DIBBitsPerPixel(in), palette);
         return 0;

@@ -34,8 +34,10 @@ QList<QPair<const char*, Routine>> routines() {
         {"ExpandToTrueDIB", [](DibHandle h) { return ExpandToTrueDIB(h); }},
         {"ClipDIB", [](DibHandle h) { return ClipDIB(h, 1, 1, 3, 2); }},
         {"MergeDIB as base", [](DibHandle h) { return MergeDIB(h, h, 2, 1); }},
-        {"WriteDIBToFile", [](DibHandle h) {
-             return DibHandle(WriteDIBToFile(h, QDir::temp().filePath("lumbrado-handles-never-written/x.bmp"), 0));
+        {"WriteDIBToFile",
+         [](DibHandle h) {
+             return DibHandle(WriteDIBToFile(
+                 h, QDir::temp().filePath("lumbrado-handles-never-written/x.bmp"), 0));
          }},
     };
 }

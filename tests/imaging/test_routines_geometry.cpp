@@ -86,7 +86,8 @@ private slots:
 
     void rotateRefusesOtherAngles() {
         Held in(make(Kind::True, 4, 3));
-        for (int degrees : {0, 45, -90, 360, 91}) QCOMPARE(RotateDIB(in.dib, degrees), 0);
+        for (int degrees : {0, 45, -90, 360, 91})
+            QCOMPARE(RotateDIB(in.dib, degrees), 0);
     }
 
     void clip_data() {
@@ -121,7 +122,8 @@ private slots:
             QCOMPARE(c.size(), expected.size());
             for (int y = 0; y < c.height(); ++y)
                 for (int x = 0; x < c.width(); ++x)
-                    QCOMPARE(colourAt(c, x, y), colourAt(picture, expected.x() + x, expected.y() + y));
+                    QCOMPARE(colourAt(c, x, y),
+                             colourAt(picture, expected.x() + x, expected.y() + y));
         }
     }
 
@@ -147,8 +149,10 @@ private slots:
             for (int y = 0; y < m.height(); ++y)
                 for (int x = 0; x < m.width(); ++x) {
                     const qint64 ox = qint64(x) - at.x(), oy = qint64(y) - at.y();
-                    const bool onOverlay = ox >= 0 && oy >= 0 && ox < overlay.width() && oy < overlay.height();
-                    QCOMPARE(colourAt(m, x, y), onOverlay ? colourAt(overlay, int(ox), int(oy)) : colourAt(base, x, y));
+                    const bool onOverlay =
+                        ox >= 0 && oy >= 0 && ox < overlay.width() && oy < overlay.height();
+                    QCOMPARE(colourAt(m, x, y), onOverlay ? colourAt(overlay, int(ox), int(oy))
+                                                          : colourAt(base, x, y));
                 }
         }
     }
@@ -187,10 +191,12 @@ private slots:
         // Black and white columns: halving gives grey, not one of the two.
         QImage stripes(8, 4, QImage::Format_BGR888);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 8; ++x) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            for (int x = 0; x < 8; ++x)
+                stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
         Held in(stripes);
         Held half(ZoomDIB(in.dib, 50, 50));
-        for (int x = 0; x < 4; ++x) QVERIFY(qAbs(qGray(half.image().pixel(x, 1)) - 128) <= 2);
+        for (int x = 0; x < 4; ++x)
+            QVERIFY(qAbs(qGray(half.image().pixel(x, 1)) - 128) <= 2);
         // A black-to-white step doubled: the middle of the result has in-between greys.
         QImage step(2, 1, QImage::Format_BGR888);
         step.setPixel(0, 0, qRgb(0, 0, 0));
@@ -238,7 +244,8 @@ private slots:
         QCOMPARE(e.format(), QImage::Format_BGR888);
         QCOMPARE(e.size(), picture.size());
         for (int y = 0; y < e.height(); ++y)
-            for (int x = 0; x < e.width(); ++x) QCOMPARE(colourAt(e, x, y), colourAt(picture, x, y));
+            for (int x = 0; x < e.width(); ++x)
+                QCOMPARE(colourAt(e, x, y), colourAt(picture, x, y));
         Held copy(CopyDIB(in.dib));
         QVERIFY(copy.dib != in.dib);
         QVERIFY(samePicture(copy.image(), picture));

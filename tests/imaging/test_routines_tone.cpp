@@ -20,7 +20,9 @@ struct Held {
     QImage image() const { return DIBImage(dib); }
 };
 
-int clampByte(int v) { return std::clamp(v, 0, 255); }
+int clampByte(int v) {
+    return std::clamp(v, 0, 255);
+}
 
 QImage uniform(int w, int h, QRgb colour) {
     QImage p(w, h, QImage::Format_BGR888);
@@ -35,13 +37,15 @@ class TestRoutinesTone : public QObject {
 private slots:
     void brighten_data() {
         QTest::addColumn<int>("level");
-        for (int level : {0, 1, 37, 99, 100, 101, 150, 200}) QTest::addRow("%d", level) << level;
+        for (int level : {0, 1, 37, 99, 100, 101, 150, 200})
+            QTest::addRow("%d", level) << level;
     }
     void brighten() {
         QFETCH(int, level);
         const int shift = (level - 100) * 255 / 100;
         auto moved = [shift](QRgb c) {
-            return qRgb(clampByte(qRed(c) + shift), clampByte(qGreen(c) + shift), clampByte(qBlue(c) + shift));
+            return qRgb(clampByte(qRed(c) + shift), clampByte(qGreen(c) + shift),
+                        clampByte(qBlue(c) + shift));
         };
         for (Kind kind : {Kind::True, Kind::Palette, Kind::Mono}) {
             const QImage picture = make(kind, 9, 5);
@@ -56,7 +60,8 @@ private slots:
                 }
             if (kind != Kind::True) {
                 QCOMPARE(b.colorCount(), picture.colorCount());
-                for (int i = 0; i < b.colorCount(); ++i) QCOMPARE(b.color(i), moved(picture.color(i)));
+                for (int i = 0; i < b.colorCount(); ++i)
+                    QCOMPARE(b.color(i), moved(picture.color(i)));
             }
         }
     }
@@ -70,12 +75,12 @@ private slots:
     void gray_data() {
         QTest::addColumn<QRgb>("colour");
         QTest::addColumn<int>("grey");
-        QTest::newRow("red") << qRgb(255, 0, 0) << 76;      // 76.245
-        QTest::newRow("green") << qRgb(0, 255, 0) << 150;   // 149.685
-        QTest::newRow("blue") << qRgb(0, 0, 255) << 29;     // 29.07
+        QTest::newRow("red") << qRgb(255, 0, 0) << 76;    // 76.245
+        QTest::newRow("green") << qRgb(0, 255, 0) << 150; // 149.685
+        QTest::newRow("blue") << qRgb(0, 0, 255) << 29;   // 29.07
         QTest::newRow("white") << qRgb(255, 255, 255) << 255;
-        QTest::newRow("mixed") << qRgb(128, 64, 32) << 79;  // 79.488
-        QTest::newRow("half up") << qRgb(0, 5, 5) << 4;     // 3.505
+        QTest::newRow("mixed") << qRgb(128, 64, 32) << 79;    // 79.488
+        QTest::newRow("half up") << qRgb(0, 5, 5) << 4;       // 3.505
         QTest::newRow("near half") << qRgb(10, 10, 11) << 10; // 10.114
     }
     void gray() {
@@ -90,7 +95,8 @@ private slots:
             const QImage g = out.image();
             QCOMPARE(g.format(), QImage::Format_Indexed8);
             QCOMPARE(g.colorCount(), 256);
-            for (int i = 0; i < 256; ++i) QCOMPARE(g.color(i), qRgb(i, i, i));
+            for (int i = 0; i < 256; ++i)
+                QCOMPARE(g.color(i), qRgb(i, i, i));
             QCOMPARE(g.pixelIndex(2, 1), grey);
         }
     }
@@ -111,7 +117,8 @@ private slots:
             }
         // Edges repeat: black column beside white column, any height.
         QImage edge = uniform(2, 3, qRgb(0, 0, 0));
-        for (int y = 0; y < 3; ++y) edge.setPixel(1, y, qRgb(255, 255, 255));
+        for (int y = 0; y < 3; ++y)
+            edge.setPixel(1, y, qRgb(255, 255, 255));
         Held e(edge);
         Held es(SmoothDIB(e.dib, 1));
         for (int y = 0; y < 3; ++y) {
@@ -130,7 +137,8 @@ private slots:
 
     void halftoneLevels_data() {
         QTest::addColumn<int>("whiteDots");
-        for (int k = 0; k <= 16; ++k) QTest::addRow("%d of 16 white", k) << k;
+        for (int k = 0; k <= 16; ++k)
+            QTest::addRow("%d of 16 white", k) << k;
     }
     void halftoneLevels() {
         QFETCH(int, whiteDots);
@@ -149,7 +157,8 @@ private slots:
                 for (int cx = 0; cx < 3; ++cx) {
                     int white = 0;
                     for (int j = 0; j < 4; ++j)
-                        for (int i = 0; i < 4; ++i) white += h.pixelIndex(4 * cx + i, 4 * cy + j);
+                        for (int i = 0; i < 4; ++i)
+                            white += h.pixelIndex(4 * cx + i, 4 * cy + j);
                     QCOMPARE(white, whiteDots);
                 }
             // Clustered: a cell with a few black dots has them together at its centre.
@@ -209,7 +218,8 @@ private slots:
     void reduceKeepsColoursWhenFewEnough_data() {
         QTest::addColumn<QImage>("picture");
         QTest::addColumn<int>("count");
-        QTest::newRow("true colour, 5 colours, n 5") << make(Kind::Palette, 13, 7).convertToFormat(QImage::Format_BGR888) << 5;
+        QTest::newRow("true colour, 5 colours, n 5")
+            << make(Kind::Palette, 13, 7).convertToFormat(QImage::Format_BGR888) << 5;
         QTest::newRow("palette of 5, n 200") << make(Kind::Palette, 13, 7) << 200;
         QTest::newRow("mono, n 2") << make(Kind::Mono, 11, 3) << 2;
         QTest::newRow("one colour, n 2") << uniform(3, 3, qRgb(7, 8, 9)) << 2;
@@ -223,12 +233,14 @@ private slots:
         const QImage r = out.image();
         QVERIFY(r.format() == QImage::Format_Indexed8 || r.format() == QImage::Format_Mono);
         for (int y = 0; y < r.height(); ++y)
-            for (int x = 0; x < r.width(); ++x) QCOMPARE(colourAt(r, x, y), colourAt(picture, x, y));
+            for (int x = 0; x < r.width(); ++x)
+                QCOMPARE(colourAt(r, x, y), colourAt(picture, x, y));
     }
 
     void reduceRefusesCountsOutside() {
         Held in(make(Kind::True, 5, 5));
-        for (int n : {-1, 0, 1, 257, 100000}) QCOMPARE(ReduceDIB(in.dib, n, -1), 0);
+        for (int n : {-1, 0, 1, 257, 100000})
+            QCOMPARE(ReduceDIB(in.dib, n, -1), 0);
     }
 };
 

@@ -53,7 +53,8 @@ QImage readBack(const QString& path) {
 QImage gradient(int w, int h) {
     QImage p(w, h, QImage::Format_BGR888);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x + y) % 256));
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x + y) % 256));
     return p;
 }
 
@@ -71,7 +72,8 @@ private slots:
         QImage p(7, 5, QImage::Format_Indexed8);
         p.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)});
         for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x) p.setPixel(x, y, uint((x + y) % 3));
+            for (int x = 0; x < 7; ++x)
+                p.setPixel(x, y, uint((x + y) % 3));
         palette = writePicture(dir, "palette.bmp", p);
         QVERIFY(!photo.isEmpty() && !palette.isEmpty());
     }
@@ -131,11 +133,13 @@ private slots:
     }
     void formatAnywhere() {
         QFETCH(QStringList, arguments);
-        const QString out = dir.filePath(QStringLiteral("packbits-%1.tif").arg(QTest::currentDataTag()));
+        const QString out =
+            dir.filePath(QStringLiteral("packbits-%1.tif").arg(QTest::currentDataTag()));
         arguments.replaceInStrings(QRegularExpression("^IN$"), photo);
         arguments.replaceInStrings(QRegularExpression("^OUT$"), out);
         const Run r = dibtool(arguments);
-        if (r.status == 1 && r.err.contains("format code")) QSKIP("the TIFF writer is not there yet");
+        if (r.status == 1 && r.err.contains("format code"))
+            QSKIP("the TIFF writer is not there yet");
         QCOMPARE(r.status, 0);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -151,16 +155,20 @@ private slots:
         QTest::newRow("missing argument") << QStringList{"rotate", "IN", "OUT"} << 2;
         QTest::newRow("extra argument") << QStringList{"mirror", "IN", "OUT", "3"} << 2;
         QTest::newRow("not a number") << QStringList{"zoom", "IN", "OUT", "50%", "50"} << 2;
-        QTest::newRow("format without code") << QStringList{"convert", "IN", "OUT", "--format"} << 2;
-        QTest::newRow("unknown format code") << QStringList{"--format", "7", "convert", "IN", "OUT"} << 2;
+        QTest::newRow("format without code")
+            << QStringList{"convert", "IN", "OUT", "--format"} << 2;
+        QTest::newRow("unknown format code")
+            << QStringList{"--format", "7", "convert", "IN", "OUT"} << 2;
         QTest::newRow("unknown option") << QStringList{"convert", "--fast", "IN", "OUT"} << 2;
         QTest::newRow("bad angle") << QStringList{"rotate", "IN", "OUT", "45"} << 1;
         QTest::newRow("bad count") << QStringList{"reduce", "IN", "OUT", "1"} << 1;
-        QTest::newRow("clip outside") << QStringList{"clip", "IN", "OUT", "100", "0", "5", "5"} << 1;
+        QTest::newRow("clip outside")
+            << QStringList{"clip", "IN", "OUT", "100", "0", "5", "5"} << 1;
         QTest::newRow("missing input") << QStringList{"convert", "NOFILE", "OUT"} << 1;
         QTest::newRow("garbage input") << QStringList{"info", "GARBAGE"} << 1;
         QTest::newRow("unwritable output") << QStringList{"convert", "IN", "NODIR"} << 1;
-        QTest::newRow("Group 4 of a colour picture") << QStringList{"--format", "21", "convert", "IN", "OUT"} << 1;
+        QTest::newRow("Group 4 of a colour picture")
+            << QStringList{"--format", "21", "convert", "IN", "OUT"} << 1;
     }
     void failures() {
         QFETCH(QStringList, arguments);
@@ -175,7 +183,8 @@ private slots:
         arguments.replaceInStrings(QRegularExpression("^OUT$"), out);
         arguments.replaceInStrings(QRegularExpression("^NOFILE$"), dir.filePath("absent.bmp"));
         arguments.replaceInStrings(QRegularExpression("^GARBAGE$"), garbage.fileName());
-        arguments.replaceInStrings(QRegularExpression("^NODIR$"), dir.filePath("no/such/folder/x.bmp"));
+        arguments.replaceInStrings(QRegularExpression("^NODIR$"),
+                                   dir.filePath("no/such/folder/x.bmp"));
         const Run r = dibtool(arguments);
         QCOMPARE(r.status, status);
         QVERIFY(!r.err.isEmpty());
