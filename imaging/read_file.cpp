@@ -7,6 +7,7 @@
 //   PBM/PGM/PPM, GIF, floating-point TIFF, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
 //   GEM IMG                                      our own decoder (readers/read_gem)
+//   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
 //   Sun raster: RLE 24/32-bit, and what GM refuses  our own decoder (readers/read_sun)
 // Declared sizes are checked from the headers before any decoder allocates pixels.
 #include "dib.h"
@@ -19,6 +20,7 @@
 #include "readers/read_magick.h"
 #include "readers/read_qt.h"
 #include "readers/read_sun.h"
+#include "readers/read_targa.h"
 #include "readers/read_tiff.h"
 #include "readers/sniff.h"
 #include "readers/source_file.h"
@@ -160,13 +162,14 @@ Decoded decode(const SourceFile& file, const QString& path) {
     case FileKind::PhotoCd:
         return readWithMagick(data, "PCD");
     case FileKind::Targa: {
-        // GraphicsMagick keeps palettes; Qt's plugin reads grey with alpha, which it refuses.
+        // GraphicsMagick keeps palettes; Qt's plugin reads some it refuses; our decoder reads
+        // the grey files with alpha that both refuse.
         Decoded decoded = readWithMagick(data, "TGA");
-        if (!decoded.error.isEmpty()) {
-            Decoded byQt = readWithQt(data, "tga");
-            if (byQt.error.isEmpty()) return byQt;
-        }
-        return decoded;
+        if (decoded.error.isEmpty()) return decoded;
+        Decoded byQt = readWithQt(data, "tga");
+        if (byQt.error.isEmpty()) return byQt;
+        Decoded ours = readTargaGrey(data);
+        return ours.error.isEmpty() ? ours : decoded;
     }
     case FileKind::UtahRle:
         return readWithMagick(data, "RLE");

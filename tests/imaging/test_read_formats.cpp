@@ -303,6 +303,27 @@ private slots:
         QCOMPARE(firstDifference(dib.image(), expected), QString());
     }
 
+    // Grey Targa files with alpha, which neither gm nor Qt reads, decode to the grey levels of
+    // the same picture saved without alpha.
+    void targaGreyWithAlpha_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("withoutAlpha");
+        if (testData(QString()).isEmpty()) return;
+        for (const char* variant : {"bl_raw", "bl_rle", "tl_raw", "tl_rle"})
+            QTest::newRow(variant)
+                << testData(QStringLiteral("pillow/tga/good/200x32_la_%1.tga").arg(variant))
+                << testData(QStringLiteral("pillow/tga/good/200x32_l_%1.tga").arg(variant));
+    }
+    void targaGreyWithAlpha() {
+        QFETCH(QString, file);
+        QFETCH(QString, withoutAlpha);
+        const Handle dib(ReadFileIntoDIB(file));
+        QVERIFY(dib.dib != 0);
+        QCOMPARE(dib.image().format(), kIndexed);
+        const Handle plain(ReadFileIntoDIB(withoutAlpha));
+        QCOMPARE(firstDifference(dib.image(), plain.image()), QString());
+    }
+
     // A Targa file has no signature: without the version 2 footer only its name tells it.
     void targaWithoutFooterNeedsItsName() {
         QByteArray file = QByteArray::fromHex("000002000000000000000000020002001800");

@@ -1,0 +1,75 @@
+#include "read_targa.h"
+
+#include <vector>
+
+namespace imaging::readers {
+
+Decoded readTargaGrey(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const std::int64_t size = bytes.size();
+    if (size < 18) return Decoded::fail(QStringLiteral("truncated header"));
+    const unsigned idLength = data[0], mapType = data[1], type = data[2];
+    const unsigned mapLength = data[5] | data[6] << 8, mapDepth = data[7];
+    const std::int64_t width = data[12] | data[13] << 8, height = data[14] | data[15] << 8;
+    const unsigned depth = data[16], descriptor = data[17];
+    if (type != 3 && type != 11)
+        return Decoded::fail(QStringLiteral("unsupported Targa type %1").arg(type));
+    if (depth != 8 && depth != 16)
+        return Decoded::fail(QStringLiteral("unsupported grey depth %1").arg(depth));
+    if (QString error = checkDeclaredSize(width, height, 8); !error.isEmpty())
+        return Decoded::fail(error);
+    const std::int64_t start =
+        18 + idLength + (mapType == 1 ? std::int64_t(mapLength) * ((mapDepth + 7) / 8) : 0);
+    if (start > size) return Decoded::fail(QStringLiteral("truncated header"));
+
+    // The grey levels in file order, then placed by the origin bits.
+    const std::int64_t count = width * height;
+    const int step = int(depth / 8);
+    std::vector<uchar> levels;
+    try {
+        levels.reserve(size_t(count));
+    } catch (const std::bad_alloc&) {
+        return Decoded::fail(QStringLiteral("out of memory"));
+    }
+    std::int64_t i = start;
+    if (type == 3) {
+        if (size - start < count * step)
+            return Decoded::fail(QStringLiteral("truncated pixel data at row %1")
+                                     .arg((size - start) / step / width));
+        for (std::int64_t k = 0; k < count; ++k, i += step)
+            levels.push_back(data[i]);
+    } else {
+        while (std::int64_t(levels.size()) < count) {
+            if (i >= size) break;
+            const unsigned packet = data[i++];
+            const std::int64_t n =
+                std::min<std::int64_t>((packet & 0x7F) + 1, count - std::int64_t(levels.size()));
+            if (packet & 0x80) {
+                if (i + step > size) break;
+                levels.insert(levels.end(), size_t(n), data[i]);
+                i += step;
+            } else {
+                if (i + n * step > size) break;
+                for (std::int64_t k = 0; k < n; ++k, i += step)
+                    levels.push_back(data[i]);
+            }
+        }
+        if (std::int64_t(levels.size()) < count)
+            return Decoded::fail(QStringLiteral("truncated RLE data at row %1")
+                                     .arg(std::int64_t(levels.size()) / width));
+    }
+
+    QImage image = allocatePicture(int(width), int(height), QImage::Format_Indexed8);
+    if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
+    for (std::int64_t r = 0; r < height; ++r) {
+        uchar* row = image.scanLine(int(topDown ? r : height - 1 - r));
+        const uchar* src = levels.data() + r * width;
+        for (std::int64_t x = 0; x < width; ++x)
+            row[rightToLeft ? width - 1 - x : x] = src[x];
+    }
+    image.setColorTable(greyPalette());
+    return Decoded::ok(image);
+}
+
+} // namespace imaging::readers

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "decoded.h"
+
+namespace imaging::readers {
+
+// Decodes a grey Targa file (types 3 and 11, raw and RLE) of 8 bits, or of 16 bits with the
+// grey level in the first byte and alpha in the second, which it drops. The fallback for the grey
+// files with alpha that neither GraphicsMagick nor Qt's plugin reads. RLE packets may run across
+// rows; every loop is bounded by the data and the picture.
+Decoded readTargaGrey(const QByteArray& data);
+
+} // namespace imaging::readers
