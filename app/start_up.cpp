@@ -1,5 +1,6 @@
 #include "start_up.h"
 
+#include "operations/colour_reduction.h"
 #include "shell/configuration.h"
 #include "shell/controls.h"
 #include "shell/hide_panels.h"
@@ -21,8 +22,7 @@ namespace {
 // Start-up runs the handler of "Conserver le Nombre de Couleurs d'Origine". With no
 // full-colour copy yet it only moves the check mark: Gardervco ticked, huitbit not.
 void RunOpenedColoursOption(Form1& form) {
-    form.menus.Gardervco->setChecked(true);
-    form.menus.huitbit->setChecked(false);
+    operations::OpenedColoursOption(form);
 }
 
 } // namespace

@@ -14,5 +14,7 @@ void WireWindow(shell::Form1& form);
 void WireMenuOpenings(shell::Form1& form);  // menu_openings.cpp
 void WireShellControls(shell::Form1& form); // shell_controls.cpp
 void WireDocumentItems(shell::Form1& form); // document_items.cpp
+void WireOpenItems(shell::Form1& form);      // open_items.cpp
+void WireOperationItems(shell::Form1& form); // operation_items.cpp
 
 } // namespace app

@@ -1,0 +1,55 @@
+#include "open_dialog.h"
+
+#include "shell/main_window.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace document {
+
+QString QtNameFilters(const QString& filter) {
+    const QStringList pieces = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        QString patterns = pieces[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(pieces[i].trimmed() + QStringLiteral(" (") + patterns.trimmed() +
+                       QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+OpenDialog::OpenDialog(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("OpenDialog"));
+}
+
+QString OpenDialog::choose(shell::Form1& form, const QString& filter) {
+    QString chosen;
+    if (script) {
+        chosen = script(filter, initialName);
+    } else {
+        QFileDialog* dialog = form.CommonDialog1;
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setNameFilter(QtNameFilters(filter));
+        if (!initialName.isEmpty()) {
+            dialog->setDirectory(QFileInfo(initialName).absolutePath());
+            dialog->selectFile(initialName);
+        } else {
+            dialog->selectFile(QString());
+        }
+        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            chosen = dialog->selectedFiles().constFirst();
+    }
+    if (!chosen.isEmpty()) initialName = chosen;
+    return chosen;
+}
+
+OpenDialog& OpenDialogOf(shell::Form1& form) {
+    auto* dialog =
+        form.findChild<OpenDialog*>(QStringLiteral("OpenDialog"), Qt::FindDirectChildrenOnly);
+    if (dialog == nullptr) dialog = new OpenDialog(&form);
+    return *dialog;
+}
+
+} // namespace document

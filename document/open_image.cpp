@@ -1,0 +1,125 @@
+#include "open_image.h"
+
+#include "open_dialog.h"
+#include "open_picture.h"
+#include "working_file.h"
+
+#include "launcher/start_process.h"
+#include "platform/picture_buffer.h"
+#include "platform/temp_folder.h"
+#include "shell/controls.h"
+#include "shell/display.h"
+#include "shell/main_window.h"
+#include "shell/status_line.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+namespace document {
+
+using shell::Form1;
+
+namespace {
+
+void showNotice(Form1& form, const QString& text) {
+    form.Text1->setText(text);
+    shell::ShowStatusNotice(form);
+}
+
+// Starts a converter on the chosen file: its command line, the file as one more argument.
+bool startConverter(Form1& form, const QString& command) {
+    if (launcher::StartDetached(command, form.state.loadPath, form.state.appDir) != 0) {
+        shell::ShowProgramMissing(form);
+        return false;
+    }
+    form.Timer3->start();
+    return true;
+}
+
+} // namespace
+
+bool ExtensionOf(const QString& name, QString& extension) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return false;
+    extension = name.mid(dot + 1).toLower();
+    return true;
+}
+
+int RouteCell(const shell::MainWindowState& state, const QString& extension) {
+    const QString key = QLatin1Char('-') + extension + QLatin1Char('-');
+    for (int cell = 1; cell <= 11; ++cell)
+        if (state.extensionLists[size_t(cell)].contains(key)) return cell;
+    return 0;
+}
+
+void LoadCurrentImage(Form1& form) {
+    shell::MainWindowState& s = form.state;
+    DibHandle& current = form.program.currentDib;
+    AssignDib(form, s.undoDib, 0);
+    AssignDib(form, current, imaging::ReadFileIntoDIB(s.loadPath));
+    if (current == 0) return showNotice(form, QStringLiteral("Erreur lecture Dib"));
+    if (form.menus.huitbit->isChecked()) {
+        AssignDib(form, s.fullColourDib, imaging::CopyDIB(current));
+        if (s.fullColourDib == 0) return showNotice(form, QStringLiteral("Erreur lecture Dib"));
+        form.program.reduceColourCount = 256;
+        s.colourDepthLabel = shell::SignedNumber(256);
+        form.program.reduceFlag = -1;
+        AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
+        if (s.auxDib == 0) return showNotice(form, QStringLiteral("Erreur réduction 8 bits"));
+        AssignDib(form, current, s.auxDib);
+    }
+    s.lastWriteResult = qint16(
+        imaging::WriteDIBToFile(current, form.program.workingPath, form.program.workingFormat));
+    if (s.lastWriteResult != 0) return shell::RefreshDisplay(form);
+    showNotice(form, QStringLiteral("Erreur écriture Bmp"));
+}
+
+void OpenOther(Form1& form) {
+    shell::MainWindowState& s = form.state;
+    ResetDocument(form);
+    const QString name = OpenDialogOf(form).choose(form, s.openFilter);
+    s.loadPath = name;
+    s.openedPath = name;
+    if (name.size() < shortestName) return;
+    QString extension;
+    if (!ExtensionOf(name, extension)) return;
+    const int cell = RouteCell(s, extension);
+    if (cell == 0) return;
+    if (cell == 1) {
+        if (IsPictureExtension(extension)) return OpenPictureFile(form, name, extension);
+        shell::ShowBusy(form);
+        return LoadCurrentImage(form);
+    }
+    startConverter(form, s.converterCommands[size_t(cell - 1)]);
+}
+
+void OpenQuickTimePicture(Form1& form) {
+    shell::MainWindowState& s = form.state;
+    ResetDocument(form);
+    const QString name = OpenDialogOf(form).choose(form, QStringLiteral("Image Quick Time |*.pic"));
+    s.loadPath = name;
+    s.openedPath = name;
+    if (name.size() < shortestName) return;
+    startConverter(form, s.picConverterCommand);
+}
+
+void ConverterWatchTick(Form1& form) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasImage()) return;
+    form.Timer3->stop();
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) return;
+    form.Picture1->setImage(image);
+    form.state.loadPath = platform::tempFile(QStringLiteral("provis.bmp"));
+    const DibHandle saved = imaging::DIBFromImage(form.Picture1->image());
+    const bool written =
+        saved != 0 && imaging::WriteDIBToFile(saved, form.state.loadPath, imaging::FormatBmp) != 0;
+    imaging::DIBFree(saved);
+    if (!written) return;
+    LoadCurrentImage(form);
+}
+
+} // namespace document

@@ -1,0 +1,42 @@
+#pragma once
+
+// Opening a picture: "Autres" routes the chosen file by its extension to the image library, to
+// the picture loader (icons, cursors, metafiles) or to an outside converter; "Image Quick Time
+// (pic)" always goes through its converter. A converter puts its result on the system
+// clipboard, where the converter watch (Timer3) takes it.
+
+#include <QString>
+
+namespace shell {
+class Form1;
+struct MainWindowState;
+} // namespace shell
+
+namespace document {
+
+// Names shorter than this are no choice (a cancelled dialog gives "").
+inline constexpr int shortestName = 7;
+
+// The text after the last "." of the name, in lower case; false when the name has no ".". The
+// whole name is searched, so a dot in a folder name counts when the file name has none.
+bool ExtensionOf(const QString& name, QString& extension);
+
+// The first cell 1..11 of extensionLists holding "-" + extension + "-", or 0 when none does.
+int RouteCell(const shell::MainWindowState& state, const QString& extension);
+
+// The load step shared by the direct route and the converter watch: reads loadPath into
+// currentDib, reduces it to 256 colours when the 8-bit option is ticked, writes the working
+// file and refreshes the display; "Erreur lecture Dib", "Erreur réduction 8 bits" or "Erreur
+// écriture Bmp" on failure.
+void LoadCurrentImage(shell::Form1& form);
+
+// The Click of "Autres" (Aut).
+void OpenOther(shell::Form1& form);
+
+// The Click of "Image Quick Time (pic)" (qtim).
+void OpenQuickTimePicture(shell::Form1& form);
+
+// A tick of Timer3: an image on the system clipboard becomes provis.bmp and is loaded.
+void ConverterWatchTick(shell::Form1& form);
+
+} // namespace document

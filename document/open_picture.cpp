@@ -1,0 +1,66 @@
+#include "open_picture.h"
+
+#include "shell/controls.h"
+#include "shell/display.h"
+#include "shell/main_window.h"
+#include "working_file.h"
+
+#include <QImageReader>
+#include <QPainter>
+
+namespace document {
+
+bool IsPictureExtension(const QString& extension) {
+    return extension == QLatin1String("ico") || extension == QLatin1String("cur") ||
+           extension == QLatin1String("wmf") || extension == QLatin1String("emf");
+}
+
+namespace {
+
+// The largest image of an icon or cursor file, drawn on white.
+QImage loadIcon(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage best;
+    do {
+        const QImage image = reader.read();
+        if (image.isNull()) break;
+        if (best.isNull() ||
+            qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
+            best = image;
+    } while (reader.jumpToNextImage());
+    if (best.isNull() || best.width() > 10000 || best.height() > 10000) return {};
+    QImage out(best.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, best);
+    return out;
+}
+
+} // namespace
+
+QImage LoadPictureFile(const QString& path, const QString& extension) {
+    if (extension == QLatin1String("wmf")) return RenderWmf(path);
+    if (extension == QLatin1String("emf")) return RenderEmf(path);
+    if (extension == QLatin1String("ico") || extension == QLatin1String("cur"))
+        return loadIcon(path);
+    return {};
+}
+
+void OpenPictureFile(shell::Form1& form, const QString& path, const QString& extension) {
+    const QImage picture = LoadPictureFile(path, extension);
+    if (picture.isNull()) return;
+    // Picture4 sizes itself to the picture it loads.
+    form.Picture4->setImage(picture);
+    form.Picture4->resize(picture.size());
+    // Saved as a 24-bit BMP file, the working file.
+    const DibHandle saved = imaging::DIBFromImage(picture);
+    const bool written = saved != 0 && imaging::WriteDIBToFile(saved, form.program.workingPath,
+                                                               imaging::FormatBmp) != 0;
+    imaging::DIBFree(saved);
+    if (!written) return;
+    AssignDib(form, form.program.currentDib, imaging::ReadFileIntoDIB(form.program.workingPath));
+    if (form.program.currentDib != 0) shell::RefreshDisplay(form);
+}
+
+} // namespace document

@@ -1,0 +1,60 @@
+#include "start_process.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace launcher {
+
+QStringList CommandWords(const QString& commandLine, const QString& extraArgument,
+                         const QString& appDir) {
+    QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty()) return words;
+    QString& program = words.first();
+    if (!program.contains(QLatin1Char('/')) && !appDir.isEmpty()) {
+        const QFileInfo beside(appDir + QLatin1Char('/') + program);
+        if (beside.isFile() && beside.isExecutable()) program = beside.absoluteFilePath();
+    }
+    if (!extraArgument.isEmpty()) words.append(extraArgument);
+    return words;
+}
+
+int StartDetached(const QString& commandLine, const QString& extraArgument, const QString& appDir) {
+    const QStringList words = CommandWords(commandLine, extraArgument, appDir);
+    if (words.isEmpty()) return ENOENT;
+
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(words.size()));
+    for (const QString& word : words)
+        bytes.push_back(word.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : bytes)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own session: the program outlives a terminal's signals to the workbench.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    // glibc reports a failed exec (program missing, not executable) as the result here.
+    const int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) return error;
+    // Nobody waits for the program, but its exit status is collected so that no zombie stays.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 0;
+}
+
+} // namespace launcher

@@ -1,0 +1,22 @@
+#pragma once
+
+// Starting outside programs. A configured command line is split into words as a shell would split
+// them (quotes and backslashes), the appended path becomes one more word of its own, and nothing
+// ever passes through a shell. The program runs detached: nobody waits for it.
+
+#include <QString>
+#include <QStringList>
+
+namespace launcher {
+
+// The words of the command line plus the extra argument (left out when empty). A bare program
+// name (no "/") that names an executable file in appDir is taken from appDir, as the program's
+// own folder comes first when a program is looked for; any other is looked up in PATH.
+QStringList CommandWords(const QString& commandLine, const QString& extraArgument,
+                         const QString& appDir);
+
+// Starts the command detached, in a session of its own. Returns 0 once the program runs, else the
+// error number of the failed start (ENOENT for an empty command or a program that is not found).
+int StartDetached(const QString& commandLine, const QString& extraArgument, const QString& appDir);
+
+} // namespace launcher

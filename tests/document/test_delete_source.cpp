@@ -1,0 +1,110 @@
+// Deleting the opened source file through "Editer" > "Supprimer le fichier" > "Oui" / "Non".
+#include "../operations/menu_driver.h"
+#include "../shell/window_fixture.h"
+
+#include "shell/controls.h"
+#include "shell/status_line.h"
+
+#include <unistd.h>
+
+using fixture::Window;
+
+class TestDeleteSource : public QObject {
+    Q_OBJECT
+private slots:
+    void confirmAndDecline();
+    void onlyARealDeletionSaysDeleted_data();
+    void onlyARealDeletionSaysDeleted();
+    void nothingWithoutPicture();
+};
+
+void TestDeleteSource::confirmAndDecline() {
+    Window w;
+    const QString path = w.appDir.filePath(QStringLiteral("source.bmp"));
+    QVERIFY(fixture::pattern(20, 15).save(path, "BMP"));
+    driver::openThroughMenu(*w, path);
+    QVERIFY(!w->Image1->isHidden());
+
+    driver::openMenu(w->menus.Edition);
+    w->menus.Edition->popup(QPoint(10, 10));
+    w->menus.supres->popup(QPoint(10, 10));
+    QCOMPARE(w->Text1->text(), QStringLiteral("Confirmez la suppression de ") + path);
+    QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
+    w->menus.supres->hide();
+    w->menus.Edition->hide();
+
+    driver::choose(w->menus.non);
+    QCOMPARE(w->Text1->text(), path + QStringLiteral(" n'a pas été supprimé"));
+    QCOMPARE(w->Text1->textColour(), shell::colours::darkCyan);
+    QVERIFY(QFile::exists(path));
+
+    driver::choose(w->menus.oui);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(w->Text1->text(), path + QStringLiteral(" supprimé"));
+    QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
+    QVERIFY(document::OpenDialogOf(*w).initialName.isEmpty());
+    // The image stays: operations and undo still work on the working file.
+    QVERIFY(!w->Image1->isHidden());
+    driver::choose(w->menus.Cadix);
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(15, 20));
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(20, 15));
+
+    // A second "Oui" finds nothing to delete and says so.
+    driver::choose(w->menus.oui);
+    QCOMPARE(w->Text1->text(), path + QStringLiteral(" n'a pas été supprimé"));
+    QCOMPARE(w->Text1->textColour(), shell::colours::darkCyan);
+}
+
+void TestDeleteSource::onlyARealDeletionSaysDeleted_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no such file") << "missing";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a file in a read-only folder") << "readonly";
+}
+
+void TestDeleteSource::onlyARealDeletionSaysDeleted() {
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("readonly") && geteuid() == 0)
+        QSKIP("root may delete in a read-only folder");
+    Window w;
+    const QString source = w.appDir.filePath(QStringLiteral("shown.bmp"));
+    QVERIFY(fixture::pattern(10, 10).save(source, "BMP"));
+    driver::openThroughMenu(*w, source);
+    QString target;
+    QTemporaryDir folder;
+    if (kind == QLatin1String("missing")) {
+        target = QStringLiteral("Presse-Papier Windows");
+    } else if (kind == QLatin1String("folder")) {
+        target = folder.path();
+    } else {
+        target = folder.filePath(QStringLiteral("kept.bmp"));
+        QVERIFY(QFile::copy(source, target));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    w->state.openedPath = target;
+    driver::choose(w->menus.oui);
+    QCOMPARE(w->Text1->text(), target + QStringLiteral(" n'a pas été supprimé"));
+    QCOMPARE(w->Text1->textColour(), shell::colours::darkCyan);
+    if (kind != QLatin1String("missing")) QVERIFY(QFileInfo::exists(target));
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestDeleteSource::nothingWithoutPicture() {
+    Window w;
+    const QString path = w.appDir.filePath(QStringLiteral("never.bmp"));
+    QVERIFY(fixture::pattern(4, 4).save(path, "BMP"));
+    w->state.openedPath = path;
+    w->menus.Edition->popup(QPoint(10, 10)); // no picture: failureText
+    w->menus.supres->popup(QPoint(10, 10));
+    QCOMPARE(w->Text1->text(), w->state.failureText);
+    w->menus.supres->hide();
+    w->menus.Edition->hide();
+    driver::choose(w->menus.oui);
+    driver::choose(w->menus.non);
+    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QVERIFY(QFile::exists(path));
+}
+
+QTEST_MAIN(TestDeleteSource)
+#include "test_delete_source.moc"

@@ -1,0 +1,299 @@
+// Opening pictures through "Fichiers" > "Ouvrir" of a real window: the routing by extension, the
+// name rules, the direct route's messages and 8-bit option, the picture route with real icon and
+// metafile files, the converter start, the watch on the clipboard and the shared dialog.
+#include "../operations/menu_driver.h"
+#include "../shell/window_fixture.h"
+
+#include "document/open_dialog.h"
+#include "document/open_image.h"
+#include "document/open_picture.h"
+#include "shell/controls.h"
+#include "shell/status_line.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTimer>
+
+using fixture::Window;
+
+namespace {
+
+// List 0 opens directly; list 3 (cell 4) belongs to converter 3 ("true", a program that runs);
+// list 4 to a converter that does not exist.
+QByteArray routingConfiguration() {
+    return QByteArray("[Programmes]\nfin=*\n[Commandes]\nfin=*\n"
+                      "[Convertisseurs]\n3=Trois\n4=Absent\nfin=*\n"
+                      "[Commandes des convertisseurs]\n3=true --quiet\n"
+                      "4=lumbrado-no-such-converter\nfin=*\n"
+                      "[Filtre]\n1=Images|*.bmp;*.jpg\nfin=*\n"
+                      "[Extensions]\n0=bmp-jpg-ico-cur-wmf-emf\n3=jpg-gif-tga\n4=xyz\nfin=*\n"
+                      "[Pic]\n1=true\n");
+}
+
+QString testdata(const QString& relative) {
+    return QStringLiteral(LUMBRADO_TESTDATA "/") + relative;
+}
+
+} // namespace
+
+class TestOpen : public QObject {
+    Q_OBJECT
+private slots:
+    // Each case starts without a working file (the suite's temporary folder is shared).
+    void init() { QFile::remove(platform::tempFile(QStringLiteral("tmp.bmp"))); }
+    void routing_data();
+    void routing();
+    void nameLengths();
+    void dialogOffersTheLastName();
+    void directRouteMessages();
+    void pictureRoute_data();
+    void pictureRoute();
+    void badMetafilesOpenNothing();
+    void quickTimeConverter();
+    void watchTakesAClipboardImage();
+    void filterInQtSyntax();
+};
+
+void TestOpen::routing_data() {
+    QTest::addColumn<QString>("name");  // file in the test's folder, made as a BMP
+    QTest::addColumn<QString>("route"); // "direct", "converter", "missing", "none"
+    QTest::newRow("upper-case extension") << "PHOTO.JPG"
+                                          << "direct";
+    QTest::newRow("list 0 before list 3") << "photo.jpg"
+                                          << "direct";
+    QTest::newRow("converter list") << "photo.gif"
+                                    << "converter";
+    QTest::newRow("converter list, mixed case") << "photo.Tga"
+                                                << "converter";
+    QTest::newRow("converter that cannot start") << "photo.xyz"
+                                                 << "missing";
+    QTest::newRow("extension in no list") << "photo.png"
+                                          << "none";
+    QTest::newRow("dot in the folder only") << "my.dir/file"
+                                            << "none";
+    QTest::newRow("extension part of a listed one") << "photo.bm"
+                                                    << "none";
+}
+
+void TestOpen::routing() {
+    QFETCH(QString, name);
+    QFETCH(QString, route);
+    Window w(fixture::screen(1024, 768), routingConfiguration());
+    QVERIFY(w.started.ok);
+    const QString path = w.appDir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(fixture::pattern(30, 20).save(path, "BMP"));
+    QVERIFY(!QFileInfo(w.appDir.path()).fileName().contains(QLatin1Char('.')));
+    driver::openThroughMenu(*w, path);
+    QCOMPARE(w->state.openedPath, path);
+    const bool shown = !w->Image1->isHidden();
+    if (route == QLatin1String("direct")) {
+        QVERIFY(shown);
+        QCOMPARE(fixture::workingPicture(*w), fixture::same(fixture::pattern(30, 20)));
+        QVERIFY(w->Text1->text().startsWith(path + QStringLiteral("       ")));
+        QCOMPARE(w->state.undoDib, 0);
+        QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    } else {
+        QVERIFY(!shown);
+        QVERIFY(!QFile::exists(w->program.workingPath));
+        QCOMPARE(w->Timer3->isActive(), route == QLatin1String("converter"));
+        QCOMPARE(w->Text1->text() == shell::programMissingText, route == QLatin1String("missing"));
+        QVERIFY(w->Text1->isHidden()); // the message stays unseen: ResetDocument hid the line
+    }
+    // Opening "Ouvrir" again stops the watch.
+    driver::openMenu(w->menus.Ouvrir);
+    QVERIFY(!w->Timer3->isActive());
+}
+
+void TestOpen::nameLengths() {
+    Window w;
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(fixture::pattern(10, 10).save(QStringLiteral("ab.bmp"), "BMP"));
+    QVERIFY(fixture::pattern(12, 10).save(QStringLiteral("abc.bmp"), "BMP"));
+    driver::openThroughMenu(*w, QStringLiteral("ab.bmp")); // 6 characters
+    QVERIFY(w->Image1->isHidden());
+    QVERIFY(!QFile::exists(w->program.workingPath));
+    driver::openThroughMenu(*w, QStringLiteral("abc.bmp")); // 7 characters
+    QVERIFY(!w->Image1->isHidden());
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(12, 10));
+    driver::openThroughMenu(*w, QString()); // a cancelled dialog: an empty document
+    QVERIFY(w->Image1->isHidden());
+    QVERIFY(w->Text1->isHidden());
+    QVERIFY(QDir::setCurrent(before));
+}
+
+void TestOpen::dialogOffersTheLastName() {
+    Window w;
+    const QString first = w.appDir.filePath(QStringLiteral("first.bmp"));
+    QVERIFY(fixture::pattern(8, 8).save(first, "BMP"));
+    QStringList offered;
+    QStringList filters;
+    auto& dialog = document::OpenDialogOf(*w);
+    dialog.script = [&](const QString& filter, const QString& initial) {
+        filters << filter;
+        offered << initial;
+        return first;
+    };
+    driver::choose(w->menus.Aut);
+    driver::choose(w->menus.Aut);
+    driver::choose(w->menus.qtim);
+    QCOMPARE(offered, QStringList({QString(), first, first}));
+    QCOMPARE(filters.at(0), w->state.openFilter);
+    QCOMPARE(filters.at(2), QStringLiteral("Image Quick Time |*.pic"));
+    // A cancel keeps the name offered.
+    dialog.script = [&](const QString&, const QString& initial) {
+        offered << initial;
+        return QString();
+    };
+    driver::choose(w->menus.Aut);
+    driver::choose(w->menus.Aut);
+    QCOMPARE(offered.last(), first);
+}
+
+void TestOpen::directRouteMessages() {
+    Window w;
+    const QString broken = w.appDir.filePath(QStringLiteral("broken.bmp"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BM this is no picture at all");
+    file.close();
+    driver::openThroughMenu(*w, broken);
+    QCOMPARE(w->Text1->text(), QStringLiteral("Erreur lecture Dib"));
+    QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
+    QVERIFY(!w->Text1->isHidden());
+    QVERIFY(w->Image1->isHidden());
+
+    const QString good = w.appDir.filePath(QStringLiteral("good.bmp"));
+    QVERIFY(fixture::pattern(20, 10).save(good, "BMP"));
+    w->program.workingPath = w.appDir.path(); // a folder: the write fails
+    driver::openThroughMenu(*w, good);
+    QCOMPARE(w->Text1->text(), QStringLiteral("Erreur écriture Bmp"));
+    QVERIFY(w->Image1->isHidden());
+}
+
+void TestOpen::pictureRoute_data() {
+    QTest::addColumn<QString>("file"); // "" makes an icon in the test
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("icon") << ""
+                          << "ico";
+    QTest::newRow("wmf ant") << testdata("wmf-libwmf/ant.wmf") << "wmf";
+    QTest::newRow("wmf with text") << testdata("wmf-libwmf/formula1.wmf") << "wmf";
+    QTest::newRow("emf") << testdata("emf-libemf2svg/good/test-002.emf") << "emf";
+    QTest::newRow("emf from Enterprise Architect")
+        << testdata("emf-libemf2svg/good/EA-test-file-001.emf") << "emf";
+}
+
+void TestOpen::pictureRoute() {
+    QFETCH(QString, file);
+    QFETCH(QString, extension);
+    Window w(fixture::screen(1024, 768), routingConfiguration());
+    driver::choose(w->menus.huitbit); // never applied on this route
+    QString path = file;
+    QImage icon;
+    if (path.isEmpty()) {
+        path = w.appDir.filePath(QStringLiteral("logo.ico"));
+        icon = QImage(32, 32, QImage::Format_ARGB32);
+        icon.fill(QColor(200, 30, 40));
+        QVERIFY(icon.save(path, "ICO"));
+    } else if (!QFile::exists(path)) {
+        QSKIP("third-party test data absent");
+    }
+    driver::openThroughMenu(*w, path);
+    QVERIFY(!w->Image1->isHidden());
+    QVERIFY(w->Text1->text().startsWith(path));
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(w->state.fullColourDib, 0);
+    const QImage working = fixture::workingPicture(*w);
+    const QImage rendered = document::LoadPictureFile(path, extension);
+    QVERIFY(!rendered.isNull());
+    QCOMPARE(working, fixture::same(rendered));
+    QCOMPARE(w->Picture4->image().size(), working.size());
+    QCOMPARE(imaging::DIBBitsPerPixel(w->program.currentDib), 24);
+    if (!icon.isNull()) QCOMPARE(working.pixelColor(5, 5), QColor(200, 30, 40));
+    // Something was really drawn: not one colour all over.
+    int differing = 0;
+    for (int y = 0; y < working.height(); y += 3)
+        for (int x = 0; x < working.width(); x += 3)
+            differing += working.pixel(x, y) != working.pixel(0, 0);
+    QVERIFY(differing > 0 || !icon.isNull());
+}
+
+void TestOpen::badMetafilesOpenNothing() {
+    const QDir bad(testdata(QStringLiteral("emf-libemf2svg/bad")));
+    if (!bad.exists()) QSKIP("third-party test data absent");
+    Window w(fixture::screen(1024, 768), routingConfiguration());
+    int opened = 0;
+    const QStringList names = bad.entryList({QStringLiteral("*.emf")});
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names) {
+        driver::openThroughMenu(*w, bad.filePath(name));
+        // Either a picture that is shown, or nothing at all; never a crash or a hang.
+        if (!w->Image1->isHidden())
+            ++opened;
+        else
+            QVERIFY(w->Text1->isHidden());
+    }
+    // A WMF that is no metafile at all.
+    const QString fake = w.appDir.filePath(QStringLiteral("fake.wmf"));
+    QFile file(fake);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200, '\x7f'));
+    file.close();
+    driver::openThroughMenu(*w, fake);
+    QVERIFY(w->Image1->isHidden());
+    qInfo("%d of %d corrupted EMF files still gave a picture", opened, int(names.size()));
+}
+
+void TestOpen::quickTimeConverter() {
+    Window w(fixture::screen(1024, 768), routingConfiguration());
+    auto& dialog = document::OpenDialogOf(*w);
+    dialog.script = [](const QString&, const QString&) { return QStringLiteral("a.pic"); };
+    driver::choose(w->menus.qtim); // 5 characters
+    QVERIFY(!w->Timer3->isActive());
+    const QString pic = w.appDir.filePath(QStringLiteral("movie.pic"));
+    dialog.script = [pic](const QString&, const QString&) { return pic; };
+    driver::choose(w->menus.qtim);
+    QCOMPARE(w->state.loadPath, pic);
+    QVERIFY(w->Timer3->isActive()); // "true" started
+    w->state.picConverterCommand = QStringLiteral("lumbrado-no-such-converter");
+    driver::choose(w->menus.qtim);
+    QVERIFY(!w->Timer3->isActive());
+    QCOMPARE(w->Text1->text(), shell::programMissingText);
+}
+
+void TestOpen::watchTakesAClipboardImage() {
+    // The offscreen platform's clipboard is the program's own; the X clipboard shared with a
+    // converter process is tested under Xvfb.
+    Window w(fixture::screen(1024, 768), routingConfiguration());
+    const QString gif = w.appDir.filePath(QStringLiteral("anim.gif"));
+    QVERIFY(fixture::pattern(4, 4).save(gif, "BMP"));
+    driver::openThroughMenu(*w, gif);
+    QVERIFY(w->Timer3->isActive());
+    w->Timer3->setInterval(20);
+    QTest::qWait(60); // nothing on the clipboard: the watch keeps waiting
+    QVERIFY(w->Timer3->isActive());
+    QVERIFY(w->Image1->isHidden());
+    const QImage picture = fixture::pattern(45, 35, 21);
+    QGuiApplication::clipboard()->setImage(picture);
+    QTRY_VERIFY(!w->Image1->isHidden());
+    QVERIFY(!w->Timer3->isActive());
+    const QString provis = platform::tempFile(QStringLiteral("provis.bmp"));
+    QCOMPARE(w->state.loadPath, provis);
+    QCOMPARE(fixture::same(QImage(provis)), fixture::same(picture));
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
+    QCOMPARE(w->state.openedPath, gif);
+    QVERIFY(w->Text1->text().startsWith(gif));
+}
+
+void TestOpen::filterInQtSyntax() {
+    QCOMPARE(document::QtNameFilters(QStringLiteral("Images|*.bmp;*.jpg|Icônes|*.ico")),
+             QStringLiteral("Images (*.bmp *.jpg);;Icônes (*.ico)"));
+    QCOMPARE(document::QtNameFilters(QStringLiteral("Image Quick Time |*.pic")),
+             QStringLiteral("Image Quick Time (*.pic)"));
+}
+
+QTEST_MAIN(TestOpen)
+#include "test_open.moc"

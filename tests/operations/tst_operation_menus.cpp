@@ -1,0 +1,456 @@
+// The single-image operations chosen through the menus of a real window: the items, their
+// guards and colour labels, the slider panels, undo, the colour options and the display rules.
+#include "menu_driver.h"
+
+#include "../shell/window_fixture.h"
+
+#include "imaging/dib.h"
+#include "shell/controls.h"
+#include "shell/status_line.h"
+
+#include <QCryptographicHash>
+
+using fixture::Window;
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+}
+
+// What a routine gives on a picture, through the image library.
+QImage routine(const QImage& picture,
+               const std::function<imaging::DibHandle(imaging::DibHandle)>& run) {
+    const imaging::DibHandle in = imaging::DIBFromImage(picture);
+    const imaging::DibHandle out = run(in);
+    QImage result = fixture::same(imaging::DIBImage(out));
+    imaging::DIBFree(in);
+    imaging::DIBFree(out);
+    return result;
+}
+
+} // namespace
+
+class TestOperationMenus : public QObject {
+    Q_OBJECT
+private slots:
+    // Each case starts without a working file (the suite's temporary folder is shared).
+    void init() { QFile::remove(platform::tempFile(QStringLiteral("tmp.bmp"))); }
+    void rotationsAndMirrors_data();
+    void rotationsAndMirrors();
+    void horizontalMirrorUndoesAsOneStep();
+    void guardsAndLabels_data();
+    void guardsAndLabels();
+    void nothingRunsWithoutPicture();
+    void brightnessNeverAccumulates();
+    void slidersSetByProgramApplyNothing();
+    void colourCountPanel();
+    void zoomAndResample();
+    void zoomKeepsFittingOff();
+    void halftone_data();
+    void halftone();
+    void negative();
+    void colourOptions();
+    void openingWithEightBitOption();
+};
+
+void TestOperationMenus::rotationsAndMirrors_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("angle"); // the clockwise angle stored in rotationAngle, 0 for mirrors
+    QTest::addColumn<QTransform>("expected");
+    QTest::newRow("Droite 90") << "Cadix" << 90 << QTransform().rotate(90);
+    QTest::newRow("Droite 180") << "C420" << 180 << QTransform().rotate(180);
+    QTest::newRow("Droite 270") << "De70" << 270 << QTransform().rotate(270);
+    QTest::newRow("Gauche 90") << "G90" << 270 << QTransform().rotate(270);
+    QTest::newRow("Gauche 180") << "G180" << 180 << QTransform().rotate(180);
+    QTest::newRow("Gauche 270") << "G270" << 90 << QTransform().rotate(90);
+    QTest::newRow("Vertical") << "Vertical" << 0 << QTransform().scale(-1, 1);
+    QTest::newRow("Horizontal") << "Horizon" << 270 << QTransform().scale(1, -1);
+}
+
+void TestOperationMenus::rotationsAndMirrors() {
+    QFETCH(QString, item);
+    QFETCH(int, angle);
+    QFETCH(QTransform, expected);
+    Window w;
+    const QImage picture = fixture::pattern(37, 23);
+    QVERIFY(w.openPicture(picture));
+    w->state.colourDepthLabel = QStringLiteral("HT"); // they run on any label and keep it
+    w->state.halftoneShown = 1;
+    driver::choose(*w, item);
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture.transformed(expected)));
+    if (angle != 0) QCOMPARE(w.program.rotationAngle, qint16(angle));
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("HT"));
+    QCOMPARE(w->state.halftoneShown, qint16(1));
+    QVERIFY(w->Image1->isVisible() || !w->Image1->isHidden());
+    QVERIFY(w->Text1->text().contains(QStringLiteral(" 37 x 23")) ||
+            w->Text1->text().contains(QStringLiteral(" 23 x 37")));
+}
+
+void TestOperationMenus::horizontalMirrorUndoesAsOneStep() {
+    Window w;
+    const QImage picture = fixture::pattern(30, 20, 3);
+    QVERIFY(w.openPicture(picture));
+    driver::choose(w->menus.Horizon);
+    driver::choose(w->menus.Vertical);
+    // A vertical mirror after a horizontal one is a half turn.
+    QCOMPARE(fixture::workingPicture(*w),
+             fixture::same(picture.transformed(QTransform().rotate(180))));
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture.mirrored(false, true)));
+    QCOMPARE(w->state.auxDib, 0); // the intermediate pictures are gone
+}
+
+void TestOperationMenus::guardsAndLabels_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("label");   // colourDepthLabel before
+    QTest::addColumn<int>("halftone");    // halftoneShown before
+    QTest::addColumn<QString>("outcome"); // "runs", "nothing", "failure", "panel"
+    QTest::addColumn<QString>("labelAfter");
+    const QString origin = QStringLiteral("d'origine");
+    QTest::newRow("Adoucir") << "Adoucir" << origin << 0 << "runs"
+                             << "24 bits";
+    QTest::newRow("Adoucir on 24 bits") << "Adoucir"
+                                        << "24 bits" << 0 << "runs"
+                                        << "24 bits";
+    QTest::newRow("Adoucir halftone") << "Adoucir" << origin << 1 << "nothing" << origin;
+    QTest::newRow("Echgris") << "Echgris" << origin << 0 << "runs"
+                             << "2";
+    QTest::newRow("Echgris after 2 colours") << "Echgris"
+                                             << " 2" << 0 << "runs"
+                                             << "2";
+    QTest::newRow("Echgris twice") << "Echgris"
+                                   << "2" << 0 << "nothing"
+                                   << "2";
+    QTest::newRow("Echgris halftone") << "Echgris" << origin << 1 << "nothing" << origin;
+    QTest::newRow("Vraicoul") << "Vraicoul"
+                              << " 16" << 0 << "runs"
+                              << "24 bits";
+    QTest::newRow("Vraicoul on 24 bits") << "Vraicoul"
+                                         << "24 bits" << 0 << "nothing"
+                                         << "24 bits";
+    QTest::newRow("Vraicoul halftone") << "Vraicoul" << origin << 1 << "failure" << origin;
+    QTest::newRow("Demiton") << "Demiton" << origin << 0 << "runs"
+                             << "HT";
+    QTest::newRow("Demiton on HT") << "Demiton"
+                                   << "HT" << 1 << "nothing"
+                                   << "HT";
+    QTest::newRow("Brillance") << "Brillance" << origin << 0 << "panel" << origin;
+    QTest::newRow("Brillance halftone") << "Brillance" << origin << 1 << "nothing" << origin;
+    QTest::newRow("negatif halftone") << "negatif"
+                                      << "HT" << 1 << "runs"
+                                      << "HT";
+    QTest::newRow("Deux") << "Deux" << origin << 0 << "runs"
+                          << " 2";
+    QTest::newRow("Deux halftone") << "Deux" << origin << 1 << "nothing" << origin;
+    QTest::newRow("Seize") << "Seize"
+                           << "24 bits" << 0 << "runs"
+                           << " 16";
+    QTest::newRow("Seize halftone") << "Seize" << origin << 1 << "nothing" << origin;
+    QTest::newRow("Deucen") << "Deucen" << origin << 0 << "runs"
+                            << " 255";
+    QTest::newRow("Deucen on  256") << "Deucen"
+                                    << " 256" << 0 << "runs"
+                                    << " 255";
+    QTest::newRow("Deucen on  255") << "Deucen"
+                                    << " 255" << 0 << "runs"
+                                    << " 255";
+    QTest::newRow("Deucen on 256") << "Deucen"
+                                   << "256" << 0 << "nothing"
+                                   << "256";
+    QTest::newRow("Deucen halftone") << "Deucen" << origin << 1 << "nothing" << origin;
+    QTest::newRow("Autres") << "Autres" << origin << 0 << "panel" << origin;
+    QTest::newRow("Autres halftone") << "Autres" << origin << 1 << "failure" << origin;
+}
+
+void TestOperationMenus::guardsAndLabels() {
+    QFETCH(QString, item);
+    QFETCH(QString, label);
+    QFETCH(int, halftone);
+    QFETCH(QString, outcome);
+    QFETCH(QString, labelAfter);
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(64, 48, 5)));
+    w->state.colourDepthLabel = label;
+    w->state.halftoneShown = qint16(halftone);
+    const QByteArray before = fileHash(w->program.workingPath);
+    const imaging::DibHandle undoBefore = w->state.undoDib;
+    driver::choose(*w, item);
+    QCOMPARE(w->state.colourDepthLabel, labelAfter);
+    const bool changed = fileHash(w->program.workingPath) != before;
+    if (outcome == QLatin1String("runs")) {
+        QVERIFY(w->state.undoDib != 0);                        // the step's snapshot was taken
+        QVERIFY(changed || item == QLatin1String("Vraicoul")); // a 24-bit copy of a 24-bit one
+        QCOMPARE(w->Text1->textColour(), shell::colours::darkBlue);
+        QVERIFY(w->Text1->text().endsWith(QStringLiteral("       C: ") + labelAfter));
+    } else {
+        QVERIFY(!changed);
+        QVERIFY(!w->Frame1->isVisibleTo(w.form.get()) || outcome == QLatin1String("panel"));
+        if (outcome == QLatin1String("failure")) {
+            QCOMPARE(w->Text1->text(), w->state.failureText);
+        } else {
+            QVERIFY(w->Text1->text() != w->state.failureText);
+        }
+        if (outcome == QLatin1String("panel")) {
+            QVERIFY(w->Frame1->isVisibleTo(w.form.get()) || w->Frame2->isVisibleTo(w.form.get()));
+            QVERIFY(w->state.undoDib != 0); // the snapshot the panel works from
+        } else {
+            QCOMPARE(w->state.undoDib, undoBefore);
+        }
+    }
+}
+
+void TestOperationMenus::nothingRunsWithoutPicture() {
+    Window w;                              // no picture opened
+    QFile::remove(w->program.workingPath); // left by an earlier case in the same folder
+    for (QAction* action :
+         {w->menus.Adoucir, w->menus.Demiton, w->menus.Echgris, w->menus.negatif, w->menus.Vraicoul,
+          w->menus.Brillance, w->menus.Deux, w->menus.Seize, w->menus.Deucen, w->menus.Autres,
+          w->menus.rechan, w->menus.Zoom, w->menus.Cadix, w->menus.Horizon}) {
+        driver::choose(action);
+        QCOMPARE(w->Text1->text(), w->state.failureText);
+        QVERIFY(!QFile::exists(w->program.workingPath));
+        for (QWidget* frame : {w->Frame1, w->Frame2, w->Frame3})
+            QVERIFY2(!frame->isVisibleTo(w.form.get()), qPrintable(action->objectName()));
+    }
+}
+
+void TestOperationMenus::brightnessNeverAccumulates() {
+    Window w;
+    const QImage picture = fixture::pattern(50, 40, 9);
+    QVERIFY(w.openPicture(picture));
+    driver::choose(w->menus.Brillance);
+    QVERIFY(w->Frame1->isVisibleTo(w.form.get()));
+    QCOMPARE(w->Slider1->value(), 100);
+    driver::drag(w->Slider1, {110, 130, 150});
+    QCOMPARE(fixture::workingPicture(*w),
+             routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 150); }));
+    driver::drag(w->Slider1, {140, 120});
+    const QImage at120 =
+        routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 120); });
+    QCOMPARE(fixture::workingPicture(*w), at120);
+    QCOMPARE(w.program.brightnessLevel, qint16(120));
+    // A key press is a user's move too.
+    QTest::keyClick(w->Slider1, Qt::Key_Right);
+    QCOMPARE(w.program.brightnessLevel, qint16(121));
+    // Closing the panel keeps the level: the program's reset to 100 applies nothing.
+    QTest::mouseClick(w->Frame1, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!w->Frame1->isVisibleTo(w.form.get()));
+    QCOMPARE(w->Slider1->value(), 100);
+    QCOMPARE(fixture::workingPicture(*w),
+             routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 121); }));
+    // Undo returns to the picture from before the panel.
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
+}
+
+void TestOperationMenus::slidersSetByProgramApplyNothing() {
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(40, 30, 2)));
+    const QByteArray before = fileHash(w->program.workingPath);
+    driver::choose(w->menus.Brillance);
+    w->Slider1->setValue(180);
+    driver::choose(w->menus.Autres);
+    w->Slider2->setValue(16);
+    driver::choose(w->menus.rechan);
+    w->Slider3->setValue(50);
+    driver::choose(w->menus.Zoom);
+    w->Slider7->setValue(150);
+    driver::openMenu(w->menus.image); // HidePanels puts every slider back
+    QCOMPARE(fileHash(w->program.workingPath), before);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+}
+
+void TestOperationMenus::colourCountPanel() {
+    Window w;
+    const QImage picture = fixture::pattern(60, 40, 4);
+    QVERIFY(w.openPicture(picture));
+    driver::choose(w->menus.Autres);
+    QVERIFY(w->Frame2->isVisibleTo(w.form.get()));
+    QCOMPARE(w->Slider2->value(), 255);
+    // A drag applies when it ends, not on the way.
+    w->Slider2->setSliderDown(true);
+    w->Slider2->setSliderPosition(16);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    w->Slider2->setSliderDown(false);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 16"));
+    driver::drag(w->Slider2, {100, 200});
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 200"));
+    QCOMPARE(fixture::workingPicture(*w),
+             routine(picture, [](imaging::DibHandle h) { return imaging::ReduceDIB(h, 200, -1); }));
+    // A key press is a whole move.
+    QTest::keyClick(w->Slider2, Qt::Key_PageDown);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 195"));
+    QVERIFY(w->Text1->text().endsWith(QStringLiteral("C:  195")));
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
+}
+
+void TestOperationMenus::zoomAndResample() {
+    Window w;
+    const QImage picture = fixture::pattern(80, 60, 6);
+    QVERIFY(w.openPicture(picture));
+    driver::choose(w->menus.Zoom);
+    QCOMPARE(w->Frame3->title(), QStringLiteral("Zoom (10 à 200%)"));
+    QVERIFY(w->Slider7->isVisibleTo(w.form.get()));
+    QVERIFY(!w->Slider3->isVisibleTo(w.form.get()));
+    QCOMPARE(w->state.zoomPanelOpen, qint16(1));
+    // Zoom: applied when the move ends, always to the picture from before the panel.
+    w->Slider7->setSliderDown(true);
+    w->Slider7->setSliderPosition(50);
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(80, 60));
+    w->Slider7->setSliderDown(false);
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(40, 30));
+    driver::drag(w->Slider7, {150});
+    QCOMPARE(fixture::workingPicture(*w),
+             routine(picture, [](imaging::DibHandle h) { return imaging::ZoomDIB(h, 150, 150); }));
+    QCOMPARE(w.program.zoomPercentX, 150);
+    QCOMPARE(w.program.zoomPercentY, 150);
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
+
+    // Resampling: every position of the move, each from the snapshot.
+    driver::choose(w->menus.rechan);
+    QCOMPARE(w->Frame3->title(), QStringLiteral("Rééchantillonnage (10 à 200%)"));
+    QVERIFY(w->Slider3->isVisibleTo(w.form.get()));
+    QVERIFY(!w->Slider7->isVisibleTo(w.form.get()));
+    w->Slider3->setSliderDown(true);
+    w->Slider3->setSliderPosition(10);
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(8, 6));
+    w->Slider3->setSliderPosition(200);
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(160, 120));
+    w->Slider3->setSliderDown(false);
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(160, 120));
+}
+
+void TestOperationMenus::zoomKeepsFittingOff() {
+    Window w; // 1024 x 768 screen
+    QVERIFY(w.openPicture(fixture::pattern(1600, 1200, 1)));
+    QVERIFY(w->Image1->stretch());
+    const QByteArray before = fileHash(w->program.workingPath);
+    driver::choose(w->menus.Zoom); // left at 100: only the display changes, from its next refresh
+    QCOMPARE(fileHash(w->program.workingPath), before);
+    driver::choose(w->menus.Cadix);
+    QVERIFY(!w->Image1->stretch());
+    QCOMPARE(w->Image1->image().size(), QSize(1200, 1600));
+    driver::openThroughMenu(*w, w.appDir.filePath(QStringLiteral("photo.bmp")));
+    QVERIFY(w->Image1->stretch()); // a new document fits again
+}
+
+void TestOperationMenus::halftone_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("shown at its size") << QSize(200, 100) << "d'origine" << true;
+    QTest::newRow("label 256 is not reduced again") << QSize(200, 100) << "256" << false;
+    QTest::newRow("label  256 is") << QSize(200, 100) << " 256" << true;
+    QTest::newRow("fitted to the window") << QSize(2600, 1900) << "d'origine" << true;
+}
+
+void TestOperationMenus::halftone() {
+    QFETCH(QSize, size);
+    QFETCH(QString, label);
+    QFETCH(bool, reduced);
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(size.width(), size.height(), 7)));
+    w->state.colourDepthLabel = label;
+    const float scale = w->state.displayScale;
+    const int percent = int(std::floor(26.0f / scale));
+    w.program.reduceColourCount = 0;
+    driver::choose(w->menus.Demiton);
+    QCOMPARE(w.program.zoomPercentX, percent);
+    QCOMPARE(w.program.zoomPercentY, percent);
+    QCOMPARE(w.program.reduceColourCount, reduced ? 256 : 0);
+    QCOMPARE(w->state.halftoneShown, qint16(1));
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("HT"));
+    const QSize shrunk(size.width() * percent / 100, size.height() * percent / 100);
+    const QImage result = fixture::workingPicture(*w);
+    QVERIFY(qAbs(result.width() - 4 * shrunk.width()) <= 4);
+    QVERIFY(qAbs(result.height() - 4 * shrunk.height()) <= 4);
+    QVERIFY(!w->Image1->stretch()); // the dots one for one
+    QCOMPARE(w->Image1->image().size(), result.size());
+    // A halftone of a halftone does nothing.
+    const QByteArray before = fileHash(w->program.workingPath);
+    driver::choose(w->menus.Demiton);
+    QCOMPARE(fileHash(w->program.workingPath), before);
+    // Undo brings back the picture and its state.
+    driver::choose(w->menus.defaire);
+    QCOMPARE(w->state.halftoneShown, qint16(0));
+    QCOMPARE(w->state.colourDepthLabel, label);
+}
+
+void TestOperationMenus::negative() {
+    Window w;
+    const QImage picture = fixture::pattern(33, 21, 8);
+    QVERIFY(w.openPicture(picture));
+    w->menus.travail->popup(QPoint(10, 10));
+    const imaging::DibHandle current = w->program.currentDib;
+    w->menus.negatif->trigger();
+    w->menus.travail->hide();
+    QImage inverted = fixture::same(picture);
+    inverted.invertPixels();
+    QCOMPARE(fixture::workingPicture(*w), inverted);
+    QCOMPARE(w->program.currentDib, current); // the next menu reads the inverted file
+    QVERIFY(w->Text1->text().startsWith(w->state.openedPath));
+    driver::choose(w->menus.negatif);
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), inverted);
+}
+
+void TestOperationMenus::colourOptions() {
+    Window w;
+    // Start-up ran the handler of "Conserver le Nombre de Couleurs d'Origine".
+    QVERIFY(w->menus.Gardervco->isChecked());
+    QVERIFY(!w->menus.huitbit->isChecked());
+    const QImage picture = fixture::pattern(90, 70, 12);
+    QVERIFY(w.openPicture(picture));
+    driver::choose(w->menus.huitbit);
+    QVERIFY(w->menus.huitbit->isChecked());
+    QVERIFY(!w->menus.Gardervco->isChecked());
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("256"));
+    QVERIFY(w->state.fullColourDib != 0);
+    QVERIFY(w->Text1->text().endsWith(QStringLiteral("C: 256")));
+    // "256" does nothing after the 8-bit option.
+    const QByteArray reducedFile = fileHash(w->program.workingPath);
+    driver::choose(w->menus.Deucen);
+    QCOMPARE(fileHash(w->program.workingPath), reducedFile);
+    // Undo after the option goes back to the last operation's snapshot, not before the option.
+    driver::choose(w->menus.Cadix);
+    driver::choose(w->menus.Gardervco);
+    QVERIFY(w->menus.Gardervco->isChecked());
+    QVERIFY(!w->menus.huitbit->isChecked());
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture)); // unrotated, opened colours
+    driver::choose(w->menus.defaire); // back to before the rotation, not to before the option
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(90, 70));
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("256"));
+    // An option chosen again runs again; without a picture it only moves the check marks.
+    Window empty;
+    driver::choose(empty->menus.huitbit);
+    QVERIFY(empty->menus.huitbit->isChecked());
+    QVERIFY(!empty->menus.Gardervco->isChecked());
+    QCOMPARE(empty->state.fullColourDib, 0);
+    QVERIFY(empty->Text1->isHidden()); // nothing ran
+}
+
+void TestOperationMenus::openingWithEightBitOption() {
+    Window w;
+    driver::choose(w->menus.huitbit);
+    const QString path = w.appDir.filePath(QStringLiteral("colours.bmp"));
+    QVERIFY(fixture::pattern(70, 50, 13).save(path, "BMP"));
+    driver::openThroughMenu(*w, path);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 256"));
+    QVERIFY(w->Text1->text().endsWith(QStringLiteral("C:  256")));
+    QVERIFY(w->state.fullColourDib != 0);
+    QCOMPARE(fixture::same(imaging::DIBImage(w->state.fullColourDib)), fixture::same(QImage(path)));
+    QVERIFY(imaging::DIBBitsPerPixel(w->program.currentDib) <= 8);
+    // " 256" is not "256": the 256 item reduces to 255.
+    driver::choose(w->menus.Deucen);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 255"));
+}
+
+QTEST_MAIN(TestOperationMenus)
+#include "tst_operation_menus.moc"
