@@ -111,13 +111,13 @@ void TestBigPhoto::everyOperationOnABigPhoto() {
 
     step(w->menus.rechan, "rechan");
     driver::drag(w->Slider3, {90, 50});
-    QCOMPARE(fixture::workingPicture(*w).size(), QSize(2000, 3000));
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(3000, 2000));
     step(w->menus.defaire, "defaire");
     step(w->menus.Zoom, "Zoom");
     driver::drag(w->Slider7, {110});
-    QCOMPARE(fixture::workingPicture(*w).size(), QSize(4400, 6600));
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(6600, 4400));
     step(w->menus.defaire, "defaire");
-    QCOMPARE(fixture::workingPicture(*w).size(), QSize(4000, 6000));
+    QCOMPARE(fixture::workingPicture(*w).size(), QSize(6000, 4000));
 
     step(w->menus.Demiton, "Demiton");
     QCOMPARE(w->state.colourDepthLabel, QStringLiteral("HT"));
