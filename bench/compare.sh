@@ -29,7 +29,8 @@ cd "$work"
 # The halftone command zooms to 26 % first: that picture, for the halftone as the program uses it.
 [ -f photo26.bmp ] || "$dibtool" zoom photo.bmp photo26.bmp 26 26
 printf '3 3 16 0\n1 2 1\n2 4 2\n1 2 1\n' > binomial.mat
-: > results.tsv
+# A full run starts a new table; a run of chosen operations adds to it.
+[ $# -eq 0 ] && : > results.tsv
 
 # compare NAME DIBTOOL GM IM VIPS: each a command line, or "" when that program has no such
 # operation.
