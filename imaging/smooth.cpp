@@ -15,7 +15,7 @@ namespace imaging {
 namespace {
 
 // Horizontal 1 2 1 sums of one row of w BGR pixels (3w bytes).
-void horizontalSums(const uchar* s, std::uint16_t* h, int w) {
+void horizontalSums(const uchar* __restrict s, std::uint16_t* __restrict h, int w) {
     const int n = 3 * w;
     if (w == 1) {
         for (int i = 0; i < 3; ++i)
@@ -28,6 +28,14 @@ void horizontalSums(const uchar* s, std::uint16_t* h, int w) {
         h[i] = std::uint16_t(s[i - 3] + 2 * s[i] + s[i + 3]);
     for (int i = n - 3; i < n; ++i)
         h[i] = std::uint16_t(s[i - 3] + 3 * s[i]);
+}
+
+// Vertical 1 2 1 of three rows of horizontal sums, divided by 16 and rounded. The sums are at
+// most 4 x 255, so 16 bits hold the total (16 x 255 + 8).
+void verticalSums(const std::uint16_t* __restrict above, const std::uint16_t* __restrict here,
+                  const std::uint16_t* __restrict below, uchar* __restrict out, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = uchar(std::uint16_t(above[i] + 2 * here[i] + below[i] + 8) >> 4);
 }
 
 } // namespace
@@ -69,9 +77,7 @@ DibHandle SmoothDIB(DibHandle dib, int strength) {
             const std::uint16_t* above = sumsOf(y - 1);
             const std::uint16_t* here = sumsOf(y);
             const std::uint16_t* below = sumsOf(y + 1);
-            uchar* o = out + y * stride;
-            for (int i = 0; i < n; ++i)
-                o[i] = uchar((above[i] + 2 * here[i] + below[i] + 8) >> 4);
+            verticalSums(above, here, below, out + y * stride, n);
         }
     });
     if (outOfMemory) return keepResult("SmoothDIB", QImage());
