@@ -7,6 +7,7 @@
 #include "document/open_dialog.h"
 #include "document/open_image.h"
 #include "document/open_picture.h"
+#include "launcher/start_process.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
 
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
+
+#include <cerrno>
 
 using fixture::Window;
 
@@ -53,6 +56,7 @@ private slots:
     void quickTimeConverter();
     void watchTakesAClipboardImage();
     void filterInQtSyntax();
+    void converterCommandWords();
 };
 
 void TestOpen::routing_data() {
@@ -293,6 +297,29 @@ void TestOpen::filterInQtSyntax() {
              QStringLiteral("Images (*.bmp *.jpg);;Icônes (*.ico)"));
     QCOMPARE(document::QtNameFilters(QStringLiteral("Image Quick Time |*.pic")),
              QStringLiteral("Image Quick Time (*.pic)"));
+}
+
+void TestOpen::converterCommandWords() {
+    QTemporaryDir appDir;
+    const QString beside = appDir.filePath(QStringLiteral("conv"));
+    QFile script(beside);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    // The chosen path is one word, whatever it holds; quotes of the command group as a shell's.
+    const QString path = QStringLiteral("/tmp/a b; rm -rf x $(y) 'c'.gif");
+    QCOMPARE(launcher::CommandWords(QStringLiteral("conv --mode \"a b\""), path, appDir.path()),
+             QStringList({beside, QStringLiteral("--mode"), QStringLiteral("a b"), path}));
+    // A name not beside the program is left for PATH; a path is taken as it stands.
+    QCOMPARE(launcher::CommandWords(QStringLiteral("gm convert"), path, appDir.path()),
+             QStringList({QStringLiteral("gm"), QStringLiteral("convert"), path}));
+    QCOMPARE(launcher::CommandWords(QStringLiteral("./conv"), path, appDir.path()).first(),
+             QStringLiteral("./conv"));
+    QVERIFY(launcher::CommandWords(QStringLiteral("   "), path, appDir.path()).isEmpty());
+    QCOMPARE(launcher::StartDetached(QString(), path, appDir.path()), ENOENT);
+    QCOMPARE(launcher::StartDetached(QStringLiteral("lumbrado-no-such-program"), path, {}), ENOENT);
+    QCOMPARE(launcher::StartDetached(QStringLiteral("true"), path, {}), 0);
 }
 
 QTEST_MAIN(TestOpen)
