@@ -62,7 +62,9 @@ WriteStatus WriteDIBToFile(DibHandle dib, const QString& path, int formatCode) {
         reportFailure("WriteDIBToFile", path, error);
         return 0;
     }
-    if (!file.commit()) {
+    // Qt 6.4's commit() renames the file even when its last buffered write fails (a full disk),
+    // so the buffer is flushed and checked first.
+    if (!file.flush() || !file.commit()) {
         reportFailure("WriteDIBToFile", path, file.errorString());
         return 0;
     }

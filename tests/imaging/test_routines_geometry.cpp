@@ -13,15 +13,6 @@ using namespace routine_pictures;
 
 namespace {
 
-// Registers a picture and frees it at the end of the scope.
-struct Held {
-    DibHandle dib;
-    explicit Held(const QImage& p) : dib(DIBFromImage(p)) {}
-    explicit Held(DibHandle d) : dib(d) {}
-    ~Held() { DIBFree(dib); }
-    QImage image() const { return DIBImage(dib); }
-};
-
 } // namespace
 
 class TestRoutinesGeometry : public QObject {

@@ -12,14 +12,6 @@ using namespace routine_pictures;
 
 namespace {
 
-struct Held {
-    DibHandle dib;
-    explicit Held(const QImage& p) : dib(DIBFromImage(p)) {}
-    explicit Held(DibHandle d) : dib(d) {}
-    ~Held() { DIBFree(dib); }
-    QImage image() const { return DIBImage(dib); }
-};
-
 int clampByte(int v) {
     return std::clamp(v, 0, 255);
 }
