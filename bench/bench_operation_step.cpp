@@ -3,11 +3,10 @@
 // alone + one BMP write + one full refresh. Goal: step <= 1.3 x that floor. Then 100 operations
 // in a row, and the process's resident size after the first 3 and after all of them.
 // Plain timing (best of a few runs); prints one line per operation.
+#include "bench_window.h"
 #include "peak_memory.h"
 #include "photo.h"
 
-#include "app/start_up.h"
-#include "app/wiring.h"
 #include "document/open_dialog.h"
 #include "imaging/dib.h"
 #include "platform/picture_buffer.h"
@@ -39,28 +38,11 @@ double seconds(const std::function<void()>& run) {
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-struct Bench {
-    QTemporaryDir folder;
-    shell::ProgramValues program;
-    std::unique_ptr<shell::Form1> form;
+struct Bench : bench::BenchWindow {
     QString photoPath;
 
-    Bench() {
-        qputenv("LUMBRADO_TEMP", folder.filePath("temp").toUtf8());
-        QFile config(folder.filePath("Vistoral.ini"));
-        config.open(QIODevice::WriteOnly);
-        // Five empty sections, then the extensions: list 0 opens BMP files directly.
-        config.write("fin=*\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n");
-        config.close();
-        form = std::make_unique<shell::Form1>(program);
-        app::WireWindow(*form);
-        app::StartUpEnvironment environment;
-        environment.appDir = folder.path() + "/";
-        environment.configHome = folder.filePath("config");
-        environment.screen.twipsPerPixelX = environment.screen.twipsPerPixelY = 15;
-        environment.screen.widthTwips = 1920 * 15;
-        environment.screen.heightTwips = 1080 * 15;
-        app::StartUp(*form, environment);
+    // Five empty sections, then the extensions: list 0 opens BMP files directly.
+    Bench() : BenchWindow("fin=*\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n") {
         photoPath = folder.filePath("photo.bmp");
         const DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, photoPath, imaging::FormatBmp);

@@ -1,10 +1,9 @@
 // RefreshDisplay on a 6000 x 4000 24-bit working file (72 MB), against what it cannot avoid:
 // one read of the BMP and one smooth scaling to the fitted size. Goals: a full refresh costs at
 // most 1.5 x that floor; a Timer1 tick on an unchanged file at most 5% of a full refresh.
+#include "bench_window.h"
 #include "photo.h"
 
-#include "app/start_up.h"
-#include "app/wiring.h"
 #include "imaging/dib.h"
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -23,27 +22,10 @@
 
 namespace {
 
-struct Setup {
-    QTemporaryDir folder;
-    shell::ProgramValues program;
-    std::unique_ptr<shell::Form1> form;
+struct Setup : bench::BenchWindow {
     QSize fitted;
 
-    Setup() {
-        qputenv("LUMBRADO_TEMP", folder.filePath("temp").toUtf8());
-        QFile config(folder.filePath("Vistoral.ini"));
-        config.open(QIODevice::WriteOnly);
-        config.write("fin=*\n");
-        config.close();
-        form = std::make_unique<shell::Form1>(program);
-        app::WireWindow(*form);
-        app::StartUpEnvironment environment;
-        environment.appDir = folder.path() + "/";
-        environment.configHome = folder.filePath("config");
-        environment.screen.twipsPerPixelX = environment.screen.twipsPerPixelY = 15;
-        environment.screen.widthTwips = 1920 * 15;
-        environment.screen.heightTwips = 1080 * 15;
-        app::StartUp(*form, environment);
+    Setup() : BenchWindow("fin=*\n") {
         const imaging::DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, program.workingPath, imaging::FormatBmp);
         imaging::DIBFree(photo);
