@@ -3,6 +3,7 @@
 // Small pictures for the routine suites, made in the test: true colour, 8-bit palette and 1-bit,
 // in sizes that need row padding. Every pixel differs from its neighbours in a known way.
 
+#include "held.h"
 #include "imaging/dib.h"
 
 #include <QImage>
@@ -82,14 +83,5 @@ inline void addPictureRows() {
             QTest::addRow("%s %dx%d", kindName(kind), s.width(), s.height())
                 << make(kind, s.width(), s.height());
 }
-
-// Registers a picture and frees it at the end of the scope.
-struct Held {
-    imaging::DibHandle dib;
-    explicit Held(const QImage& p) : dib(imaging::DIBFromImage(p)) {}
-    explicit Held(imaging::DibHandle d) : dib(d) {}
-    ~Held() { imaging::DIBFree(dib); }
-    QImage image() const { return imaging::DIBImage(dib); }
-};
 
 } // namespace routine_pictures

@@ -3,6 +3,7 @@
 // palette pictures must stay palette pictures.
 #include "imaging/dib.h"
 #include "imaging/readers/read_sun.h"
+#include "held.h"
 #include "test_read_support.h"
 
 #include <QDir>
@@ -16,13 +17,6 @@ using namespace imaging;
 using namespace iotest;
 
 namespace {
-
-struct Handle {
-    DibHandle dib;
-    explicit Handle(DibHandle h) : dib(h) {}
-    ~Handle() { DIBFree(dib); }
-    QImage image() const { return DIBImage(dib); }
-};
 
 const QImage::Format kTrue = QImage::Format_BGR888;
 const QImage::Format kIndexed = QImage::Format_Indexed8;
@@ -101,11 +95,11 @@ private slots:
         const QString name = folder_.filePath(
             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').replace(',', '_') +
             target.mid(target.indexOf('.')));
-        const QString spec = target.left(target.indexOf(':') + 1) + name;
+        const QString destination = target.left(target.indexOf(':') + 1) + name;
         QCOMPARE(gmConvert(QStringList{folder_.filePath(QStringLiteral("sample.png"))} + options +
-                           QStringList{spec}),
+                           QStringList{destination}),
                  QString());
-        const Handle dib(ReadFileIntoDIB(name));
+        const Held dib(ReadFileIntoDIB(name));
         QVERIFY2(dib.dib != 0, qPrintable(name));
         const QImage image = dib.image();
         QCOMPARE(int(image.format()), format);
@@ -152,7 +146,7 @@ private slots:
         if (gmDiffers.contains(QFileInfo(file).fileName()))
             QSKIP("gm's decoding differs on purpose");
         const QImage expected = gmDecode(file);
-        const Handle dib(ReadFileIntoDIB(file));
+        const Held dib(ReadFileIntoDIB(file));
         if (expected.isNull()) {
             if (!dib.dib) QSKIP("neither gm nor ReadFileIntoDIB reads it");
             QSKIP("gm cannot read it; ReadFileIntoDIB can");
@@ -197,7 +191,7 @@ private slots:
     void bmpSuiteGood() {
         QFETCH(QString, file);
         QFETCH(QString, reference);
-        const Handle dib(ReadFileIntoDIB(file));
+        const Held dib(ReadFileIntoDIB(file));
         QVERIFY(dib.dib != 0);
         QImage expected(reference);
         QVERIFY(!expected.isNull());
@@ -237,7 +231,7 @@ private slots:
         QFETCH(int, colours);
         const QString path = testData(file);
         if (path.isEmpty()) QSKIP("no test data");
-        const Handle dib(ReadFileIntoDIB(path));
+        const Held dib(ReadFileIntoDIB(path));
         QVERIFY(dib.dib != 0);
         QCOMPARE(int(dib.image().format()), format);
         QCOMPARE(dib.image().colorCount(), colours);
@@ -246,7 +240,7 @@ private slots:
     void photoCdIsReadAtItsBaseResolution() {
         const QString path = testData(QStringLiteral("pillow/pcd/good/hopper.pcd"));
         if (path.isEmpty()) QSKIP("no test data");
-        const Handle dib(ReadFileIntoDIB(path));
+        const Held dib(ReadFileIntoDIB(path));
         QCOMPARE(dib.image().size(), QSize(768, 512));
     }
 
@@ -265,7 +259,7 @@ private slots:
         const QByteArray head = f.read(16);
         const int width = uchar(head[12]) << 8 | uchar(head[13]);
         const int height = uchar(head[14]) << 8 | uchar(head[15]);
-        const Handle dib(ReadFileIntoDIB(file));
+        const Held dib(ReadFileIntoDIB(file));
         QVERIFY(dib.dib != 0);
         QCOMPARE(dib.image().size(), QSize(width, height));
     }
@@ -299,7 +293,7 @@ private slots:
                                                              : QImage(reference);
         if (expected.isNull()) QSKIP("gm is not installed");
         QCOMPARE(firstDifference(decoded.image, expected), QString());
-        const Handle dib(ReadFileIntoDIB(file));
+        const Held dib(ReadFileIntoDIB(file));
         QCOMPARE(firstDifference(dib.image(), expected), QString());
     }
 
@@ -317,10 +311,10 @@ private slots:
     void targaGreyWithAlpha() {
         QFETCH(QString, file);
         QFETCH(QString, withoutAlpha);
-        const Handle dib(ReadFileIntoDIB(file));
+        const Held dib(ReadFileIntoDIB(file));
         QVERIFY(dib.dib != 0);
         QCOMPARE(dib.image().format(), kIndexed);
-        const Handle plain(ReadFileIntoDIB(withoutAlpha));
+        const Held plain(ReadFileIntoDIB(withoutAlpha));
         QCOMPARE(firstDifference(dib.image(), plain.image()), QString());
     }
 
@@ -334,7 +328,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(file);
             out.close();
-            const Handle dib(ReadFileIntoDIB(path));
+            const Held dib(ReadFileIntoDIB(path));
             QCOMPARE(dib.dib != 0, name.endsWith(".tga"));
             if (dib.dib) {
                 QCOMPARE(dib.image().pixel(0, 1),
@@ -359,7 +353,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file);
         out.close();
-        const Handle dib(ReadFileIntoDIB(name));
+        const Held dib(ReadFileIntoDIB(name));
         QVERIFY(dib.dib != 0);
         const QImage image = dib.image();
         QCOMPARE(image.format(), kMono);
@@ -409,7 +403,7 @@ private slots:
         const QString to = folder_.filePath(copyName);
         QFile::remove(to);
         QVERIFY(QFile::copy(from, to));
-        const Handle dib(ReadFileIntoDIB(to));
+        const Held dib(ReadFileIntoDIB(to));
         QCOMPARE(dib.dib != 0, opens);
         if (!opens) QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), to));
     }

@@ -2,6 +2,7 @@
 // trips through ReadFileIntoDIB, files that outside readers (Qt, GraphicsMagick, libtiff's
 // tiffinfo) open, and failed writes that keep the old file.
 #include "imaging/dib.h"
+#include "held.h"
 #include "test_read_support.h"
 
 #include <QDir>
@@ -17,12 +18,6 @@ using namespace imaging;
 using namespace iotest;
 
 namespace {
-
-struct Handle {
-    DibHandle dib;
-    explicit Handle(DibHandle h) : dib(h) {}
-    ~Handle() { DIBFree(dib); }
-};
 
 // The pictures of the round trips, by name: sizes that need row padding, 1 x 1, palettes of
 // every depth, two colours that are not black and white.
@@ -125,11 +120,11 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, code);
         const QImage original = picture(kind);
-        const Handle dib(DIBFromImage(original));
+        const Held dib(DIBFromImage(original));
         QVERIFY(dib.dib != 0);
         const QString file = path(QStringLiteral("round.%1").arg(code == 0 ? "bmp" : "tif"));
         QVERIFY(WriteDIBToFile(dib.dib, file, code) != 0);
-        const Handle back(ReadFileIntoDIB(file));
+        const Held back(ReadFileIntoDIB(file));
         QVERIFY(back.dib != 0);
         const QImage read = DIBImage(back.dib);
         QCOMPARE(firstDifference(read, original), QString());
@@ -150,7 +145,7 @@ private slots:
     void faxCodesWriteBlackAndWhite() {
         QFETCH(int, code);
         const QImage original = picture("palette 2 red blue");
-        const Handle dib(DIBFromImage(original));
+        const Held dib(DIBFromImage(original));
         const QString file = path(QStringLiteral("fax.tif"));
         QVERIFY(WriteDIBToFile(dib.dib, file, code) != 0);
         const QImage read = DIBImage(ReadFileIntoDIB(file));
@@ -171,7 +166,7 @@ private slots:
     void bmpDepthAndOtherReaders() {
         QFETCH(QString, kind);
         const QImage original = picture(kind);
-        const Handle dib(DIBFromImage(original));
+        const Held dib(DIBFromImage(original));
         const QString file = path(QStringLiteral("depth.bmp"));
         QVERIFY(WriteDIBToFile(dib.dib, file, FormatBmp) != 0);
         const QByteArray bytes = readAll(file);
@@ -222,7 +217,7 @@ private slots:
         if (QStandardPaths::findExecutable("tiffinfo").isEmpty())
             QSKIP("tiffinfo is not installed");
         const QImage original = picture(kind);
-        const Handle dib(DIBFromImage(original));
+        const Held dib(DIBFromImage(original));
         const QString file = path(QStringLiteral("scheme.tif"));
         QVERIFY(WriteDIBToFile(dib.dib, file, code) != 0);
         const QString info = tiffinfo(file);
@@ -246,7 +241,7 @@ private slots:
     void faxCodesRefuseMoreThanTwoColours() {
         QFETCH(int, code);
         QFETCH(QString, kind);
-        const Handle dib(DIBFromImage(picture(kind)));
+        const Held dib(DIBFromImage(picture(kind)));
         const QString file = path(QStringLiteral("refused.tif"));
         QVERIFY(writeFile(file, "old content"));
         QCOMPARE(int(WriteDIBToFile(dib.dib, file, code)), 0);
@@ -268,7 +263,7 @@ private slots:
     void unknownCodesAndHandlesRefused() {
         QFETCH(int, code);
         QFETCH(bool, validHandle);
-        const Handle dib(validHandle ? DIBFromImage(picture("true colour")) : 0);
+        const Held dib(validHandle ? DIBFromImage(picture("true colour")) : 0);
         const QString file = path(QStringLiteral("unknown.bmp"));
         QFile::remove(file);
         QCOMPARE(int(WriteDIBToFile(dib.dib, file, code)), 0);
@@ -285,7 +280,7 @@ private slots:
     }
     void failedWriteKeepsOldFile() {
         QFETCH(QString, situation);
-        const Handle dib(DIBFromImage(picture("true colour")));
+        const Held dib(DIBFromImage(picture("true colour")));
         const QString dir = path(situation).replace(' ', '_');
         QDir().mkpath(dir);
         QString file = dir + "/picture.bmp";
@@ -320,7 +315,7 @@ private slots:
     void writeReplacesOldFile() {
         const QString file = path(QStringLiteral("replaced.bmp"));
         QVERIFY(writeFile(file, QByteArray(100000, 'x')));
-        const Handle dib(DIBFromImage(picture("true colour 1x1")));
+        const Held dib(DIBFromImage(picture("true colour 1x1")));
         QVERIFY(WriteDIBToFile(dib.dib, file, FormatBmp) != 0);
         QCOMPARE(readAll(file).size(), 14 + 40 + 4);
     }
