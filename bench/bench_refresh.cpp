@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QImageReader>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -44,21 +43,26 @@ Setup& setup() {
     return *theSetup;
 }
 
+// One read of the working file by the fastest reader the programs have.
+QImage readWorkingFile(const Setup& s) {
+    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(s.program.workingPath);
+    QImage picture = imaging::DIBImage(dib);
+    imaging::DIBFree(dib);
+    return picture;
+}
+
 void BM_ReadBmp(benchmark::State& state) {
     Setup& s = setup();
-    for (auto _ : state) {
-        QImageReader reader(s.program.workingPath);
-        benchmark::DoNotOptimize(reader.read());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readWorkingFile(s));
 }
 
 void BM_ReadAndScale(benchmark::State& state) {
     Setup& s = setup();
     for (auto _ : state) {
-        QImageReader reader(s.program.workingPath);
-        const QImage picture = reader.read();
+        const QImage picture = readWorkingFile(s);
         benchmark::DoNotOptimize(
-            picture.scaled(s.fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            imaging::ScaledPicture(picture, s.fitted.width(), s.fitted.height()));
     }
 }
 

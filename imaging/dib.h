@@ -55,6 +55,9 @@ DibHandle MergeDIB(DibHandle base, DibHandle overlay, int x, int y);
 QImage DIBImage(DibHandle dib);
 // Registers a picture, converting it to the pixel store above; 0 for a null image.
 DibHandle DIBFromImage(const QImage& image);
+// A picture scaled to exactly width x height with ZoomDIB's resampler (area averaging when
+// shrinking, linear when enlarging), in true colour; a null image when it cannot be made.
+QImage ScaledPicture(const QImage& picture, int width, int height);
 // Bits per pixel a picture is written with: 1, 4 or 8 for palette pictures (from the palette
 // size), 24 for true colour; 0 for an unknown handle.
 int DIBBitsPerPixel(DibHandle dib);

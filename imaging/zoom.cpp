@@ -204,4 +204,9 @@ DibHandle ZoomDIB(DibHandle dib, int percentX, int percentY) {
     return keepResult("ZoomDIB", std::move(scaled));
 }
 
+QImage ScaledPicture(const QImage& picture, int width, int height) {
+    if (picture.isNull() || width < 1 || height < 1) return {};
+    return resample("ScaledPicture", toPixelStore(picture), width, height);
+}
+
 } // namespace imaging

@@ -5,11 +5,10 @@
 #include "status_line.h"
 #include "twips_layout.h"
 
+#include "imaging/dib.h"
 #include "platform/file_stamp.h"
 #include "platform/picture_buffer.h"
 #include "platform/twips.h"
-
-#include <QImageReader>
 
 #include <cmath>
 
@@ -69,10 +68,12 @@ bool workingPicture(Form1& form, const platform::FileStamp& stamp, QImage& pictu
     }
     cache.clear();
     const std::int64_t takenNs = platform::wallClockNs();
-    QImageReader reader(form.program.workingPath);
-    reader.setDecideFormatFromContent(true);
-    picture = reader.read();
-    if (picture.isNull()) return false;
+    // The image library's reader: the working file is always one of its own BMP files, which it
+    // maps row for row, many times faster than a general-purpose reader.
+    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(form.program.workingPath);
+    if (dib == 0) return false;
+    picture = imaging::DIBImage(dib); // shares the pixels, which outlive the handle
+    imaging::DIBFree(dib);
     // Trusted later only if nothing touched the file while it was read and it had been quiet
     // for a second before: a write within the same clock tick could leave the stamp unchanged.
     cache.stamp = stamp;
@@ -131,7 +132,10 @@ void RefreshDisplay(Form1& form) {
             !cache.view.isNull()) {
             view = cache.view;
         } else if (!target.isEmpty()) {
-            view = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // The image library's resampler: area averaging over all cores, several times
+            // faster than Qt's smooth scaling on a big photo.
+            view = imaging::ScaledPicture(picture, target.width(), target.height());
+            if (view.isNull()) return;
             cache.view = view;
             cache.viewFor = target;
         }

@@ -11,9 +11,7 @@
 using namespace imaging;
 using namespace routine_pictures;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class TestRoutinesGeometry : public QObject {
     Q_OBJECT
@@ -224,6 +222,19 @@ private slots:
         Held p(make(Kind::Palette, 9, 5));
         Held pz(ZoomDIB(p.dib, 50, 50));
         QCOMPARE(pz.image().format(), QImage::Format_BGR888);
+    }
+
+    void scaledPictureMatchesZoom() {
+        // The display scales with the zoom's resampler, to an exact size, always in true colour.
+        const QImage palette = make(Kind::Palette, 10, 6);
+        Held p(palette);
+        Held half(ZoomDIB(p.dib, 50, 50));
+        const QImage scaled = ScaledPicture(palette, 5, 3);
+        QCOMPARE(scaled.format(), QImage::Format_BGR888);
+        QVERIFY(samePicture(scaled, half.image()));
+        QCOMPARE(ScaledPicture(palette, 7, 1).size(), QSize(7, 1));
+        QVERIFY(ScaledPicture(palette, 0, 3).isNull());
+        QVERIFY(ScaledPicture(QImage(), 5, 3).isNull());
     }
 
     void expandAndCopy_data() { addPictureRows(); }
