@@ -1,5 +1,7 @@
 // The configuration reader over real file contents, the decoding of the file's bytes, and where
 // the file is looked for.
+#include "worked_example.h"
+
 #include "shell/configuration.h"
 
 #include <QDir>
@@ -60,14 +62,7 @@ void TestConfiguration::reader_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("expected");
 
-    const QByteArray worked =
-        "[Programmes]\r\n1=Dessin\r\n2=\xC2\xA3Notes\r\nfin=*\r\n"
-        "[Commandes]\r\n1=c:\\outils\\dessin.exe\r\n2=c:\\windows\\notepad.exe\r\nfin=*\r\n"
-        "[Convertisseurs]\r\n1=Jpeg (convertisseur)\r\nfin=*\r\n"
-        "[Commandes des convertisseurs]\r\n1=c:\\outils\\conv.exe\r\nfin=*\r\n"
-        "[Filtre]\r\n1=Images|*.bmp;*.jpg;*.gif\r\n2=Ic\xC3\xB4nes|*.ico\r\nfin=*\r\n"
-        "[Extensions]\r\n0=bmp-jpg-ico\r\n1=gif-png\r\nfin=*\r\n"
-        "[Pic]\r\n1=c:\\outils\\pic2clip.exe\r\n";
+    const QByteArray worked = workedExampleConfiguration();
     QTest::newRow("worked T1") << worked << "caption:1"
                                << "Dessin";
     QTest::newRow("worked T2") << worked << "caption:2" << QStringLiteral("£Notes");

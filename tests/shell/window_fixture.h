@@ -3,6 +3,8 @@
 // A fresh lumbrado main window, started as the program starts it but with a chosen screen and a
 // configuration file written by the test. Shared by the shell and document suites.
 
+#include "worked_example.h"
+
 #include "app/start_up.h"
 #include "app/wiring.h"
 #include "shell/display.h"
@@ -21,17 +23,7 @@
 
 namespace fixture {
 
-// The configuration of the worked example, with headings the reader skips.
-inline QByteArray workedExampleConfiguration() {
-    return QByteArray(
-        "[Programmes]\r\n1=Dessin\r\n2=\xC2\xA3Notes\r\nfin=*\r\n"
-        "[Commandes]\r\n1=c:\\outils\\dessin.exe\r\n2=c:\\windows\\notepad.exe\r\nfin=*\r\n"
-        "[Convertisseurs]\r\n1=Jpeg (convertisseur)\r\nfin=*\r\n"
-        "[Commandes des convertisseurs]\r\n1=c:\\outils\\conv.exe\r\nfin=*\r\n"
-        "[Filtre]\r\n1=Images|*.bmp;*.jpg;*.gif\r\n2=Ic\xC3\xB4nes|*.ico\r\nfin=*\r\n"
-        "[Extensions]\r\n0=bmp-jpg-ico\r\n1=gif-png\r\nfin=*\r\n"
-        "[Pic]\r\n1=c:\\outils\\pic2clip.exe\r\n");
-}
+using ::workedExampleConfiguration;
 
 inline platform::ScreenMetrics screen(int widthPixels, int heightPixels, float tpp = 15) {
     platform::ScreenMetrics m;
