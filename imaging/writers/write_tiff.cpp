@@ -362,9 +362,9 @@ size_t fillStrip(const QImage& picture, const Page& page, std::uint32_t strip, u
     return size_t(rows) * page.rowBytes;
 }
 
-// Below this many raw bytes a page is encoded on the calling thread alone: threads cost more
-// than they save.
-constexpr size_t kParallelBytes = size_t(1) << 20;
+// Below this many raw bytes (a few milliseconds of any codec) a page is encoded on the calling
+// thread alone: threads cost more than they save.
+constexpr size_t kParallelBytes = size_t(512) << 10;
 // Raw bytes of the strips a worker takes at a time.
 constexpr size_t kChunkBytes = size_t(1) << 20;
 

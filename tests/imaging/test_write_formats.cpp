@@ -1,17 +1,20 @@
 // WriteDIBToFile: BMP at the picture's own depth, TIFF with each of the six compressions, round
 // trips through ReadFileIntoDIB, files that outside readers (Qt, GraphicsMagick, libtiff's
 // tiffinfo) open, and failed writes that keep the old file.
-#include "imaging/dib.h"
 #include "held.h"
+#include "imaging/dib.h"
+#include "imaging/writers/write_tiff.h"
 #include "test_read_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tiffio.h>
 #include <unistd.h>
 
 using namespace imaging;
@@ -90,6 +93,69 @@ const QStringList kKinds{"true colour",  "true colour 1x1",    "true colour two 
                          "palette 200",  "palette 16",         "palette 5",
                          "palette 2",    "palette 2 red blue", "mono black white",
                          "mono red blue"};
+
+// Pages large enough for the TIFF writer to encode on several threads, in more chunks of strips
+// than it holds at once, with odd widths; photo-like content with flat runs, so that every codec
+// has both runs and detail to encode.
+QImage largePicture(const QString& kind) {
+    quint32 seed = 2024;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int(seed >> 28);
+    };
+    auto blob = [](int x, int y) { return ((x / 13) ^ (y / 11)) % 3 == 0; };
+    if (kind == "true colour") {
+        QImage image(1001, 700, QImage::Format_BGR888);
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* s = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x, s += 3) {
+                const bool flat = x < 300;
+                s[0] = uchar(flat ? 40 : (x + noise()) & 255);
+                s[1] = uchar(flat ? 90 : (y * 2 + noise()) & 255);
+                s[2] = uchar(flat ? 200 : (x * 3 + y) & 255);
+            }
+        }
+        return image;
+    }
+    if (kind == "true colour black white") {
+        QImage image(2001, 2100, QImage::Format_BGR888);
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* s = image.scanLine(y);
+            for (int x = 0; x < image.width() * 3; x += 3)
+                s[x] = s[x + 1] = s[x + 2] = blob(x / 3, y) ? 0 : 255;
+        }
+        return image;
+    }
+    if (kind.startsWith("mono")) {
+        QImage mono(2001, 2100, QImage::Format_Mono);
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        mono.setColorTable(kind == "mono white black" ? QVector<QRgb>{white, black}
+                                                      : QVector<QRgb>{black, white});
+        mono.fill(0);
+        for (int y = 0; y < mono.height(); ++y) {
+            uchar* s = mono.scanLine(y);
+            for (int x = 0; x < mono.width(); ++x)
+                if (blob(x, y) != (noise() == 0)) s[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+        return mono;
+    }
+    // Palette pictures: 200 entries at 8 bits, 16 at 4 bits, black and white at 1 bit.
+    const int colours = kind == "palette 200" ? 200 : kind == "palette 16" ? 16 : 2;
+    QImage indexed(2001, colours == 2 ? 2100 : 1100, QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (int i = 0; i < colours; ++i)
+        table << qRgb(i * 37 % 256, i * 91 % 256, 255 - i);
+    if (colours == 2) table = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    indexed.setColorTable(table);
+    for (int y = 0; y < indexed.height(); ++y) {
+        uchar* s = indexed.scanLine(y);
+        for (int x = 0; x < indexed.width(); ++x)
+            s[x] = uchar(colours == 2 ? blob(x, y)
+                         : x < 400    ? 3
+                                      : (x / 7 + y / 5 + noise()) % colours);
+    }
+    return indexed;
+}
 
 } // namespace
 
@@ -225,6 +291,74 @@ private slots:
                  qPrintable(info));
         if (haveGraphicsMagick() && code != 18 && code != 20 && code != 21)
             QCOMPARE(firstDifference(gmDecode(file), original), QString());
+    }
+
+    // Large pages through every code: libtiff's tool sees an ordinary page of several strips in
+    // the code's compression, and both the library's reader and Qt's libtiff-based reader give
+    // back every pixel.
+    void largePagesRoundTrip_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("scheme");
+        const QList<QPair<int, QString>> colourCodes{{16, "LZW"}, {17, "None"}, {19, "PackBits"}};
+        const QList<QPair<int, QString>> faxCodes{
+            {18, "CCITT RLE"}, {20, "CCITT Group 3"}, {21, "CCITT Group 4"}};
+        for (const QString kind : {"true colour", "palette 200", "palette 16", "mono black white"})
+            for (const auto& [code, scheme] : colourCodes)
+                QTest::newRow(qPrintable(QStringLiteral("%1, code %2").arg(kind).arg(code)))
+                    << kind << code << scheme;
+        // Each fax code, and Group 4 from each way of making bilevel rows.
+        for (const auto& [code, scheme] : faxCodes)
+            QTest::newRow(qPrintable(QStringLiteral("mono black white, code %1").arg(code)))
+                << "mono black white" << code << scheme;
+        for (const QString kind : {"mono white black", "palette 2", "true colour black white"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, code 21").arg(kind)))
+                << kind << 21 << "CCITT Group 4";
+    }
+    void largePagesRoundTrip() {
+        QFETCH(QString, kind);
+        QFETCH(int, code);
+        QFETCH(QString, scheme);
+        const QImage original = largePicture(kind);
+        const Held dib(DIBFromImage(original));
+        QVERIFY(dib.dib != 0);
+        const QString file = path(QStringLiteral("large.tif"));
+        QVERIFY(WriteDIBToFile(dib.dib, file, code) != 0);
+        const Held back(ReadFileIntoDIB(file));
+        QVERIFY(back.dib != 0);
+        QCOMPARE(firstDifference(DIBImage(back.dib), original), QString());
+        QCOMPARE(firstDifference(QImage(file, "TIFF"), original), QString());
+        if (QStandardPaths::findExecutable("tiffinfo").isEmpty()) return;
+        const QString info = tiffinfo(file);
+        QVERIFY2(info.contains(QStringLiteral("Compression Scheme: %1\n").arg(scheme)),
+                 qPrintable(info));
+        const QRegularExpressionMatch rows =
+            QRegularExpression(QStringLiteral("Rows/Strip: (\\d+)")).match(info);
+        QVERIFY2(rows.hasMatch(), qPrintable(info));
+        QVERIFY(rows.captured(1).toInt() * 8 < original.height());
+    }
+
+    // A device that fails in the middle of a page gives its reason back, whether the page is
+    // encoded on one thread or on several.
+    void tiffWriteErrorGivesTheReason_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("compression");
+        QTest::newRow("small lzw") << "small" << COMPRESSION_LZW;
+        QTest::newRow("large lzw") << "true colour" << COMPRESSION_LZW;
+        QTest::newRow("large packbits") << "palette 200" << COMPRESSION_PACKBITS;
+        QTest::newRow("large none") << "true colour" << COMPRESSION_NONE;
+        QTest::newRow("large group 4") << "mono black white" << COMPRESSION_CCITTFAX4;
+    }
+    void tiffWriteErrorGivesTheReason() {
+        QFETCH(QString, kind);
+        QFETCH(int, compression);
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+        const QImage picture = kind == "small" ? samplePicture(37, 23) : largePicture(kind);
+        QString reason = writers::writeTiff(picture, full, compression);
+        if (reason.isEmpty() && !full.flush()) reason = full.errorString(); // caught on flush
+        QVERIFY(!reason.isEmpty());
+        QVERIFY2(reason.contains(QStringLiteral("space"), Qt::CaseInsensitive), qPrintable(reason));
     }
 
     // The fax codes refuse pictures of more than two colours, and the old file stays.
