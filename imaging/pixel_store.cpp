@@ -33,8 +33,12 @@ QImage toPixelStore(const QImage& image) {
     case QImage::Format_Mono:
     case QImage::Format_Indexed8: {
         if (image.colorCount() == 0) return image.convertToFormat(QImage::Format_BGR888);
+        // Setting a colour table detaches a shared picture (a copy of every pixel), so only a
+        // table that is not opaque yet is set.
+        const QVector<QRgb> table = opaque(image.colorTable());
+        if (table == image.colorTable()) return image;
         QImage out = image;
-        out.setColorTable(opaque(image.colorTable()));
+        out.setColorTable(table);
         return out;
     }
     case QImage::Format_MonoLSB:
