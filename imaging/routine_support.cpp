@@ -3,9 +3,8 @@
 
 #include "dib_registry.h"
 #include "error_report.h"
+#include "picture_memory.h"
 #include "pixel_store.h"
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,25 +34,9 @@ QImage newPicture(const char* routine, std::int64_t width, std::int64_t height,
                   QImage::Format format) {
     const int bits = format == QImage::Format_Mono ? 1 : format == QImage::Format_Indexed8 ? 8 : 24;
     if (!sizeAllowed(routine, width, height, bits)) return {};
-    QImage picture(int(width), int(height), format);
-    if (picture.isNull()) {
-        reportFailure(routine, {}, QStringLiteral("out of memory"));
-        return picture;
-    }
-    adviseLargePages(picture);
+    QImage picture = allocatePixels(int(width), int(height), format);
+    if (picture.isNull()) reportFailure(routine, {}, QStringLiteral("out of memory"));
     return picture;
-}
-
-void adviseLargePages(const QImage& picture) {
-    // Only worth it from a few megabytes: below, a large page would mostly hold other data.
-    constexpr std::uintptr_t kPage = 4096, kMinimum = std::uintptr_t(4) << 20;
-    const auto first = reinterpret_cast<std::uintptr_t>(picture.constBits());
-    const std::uintptr_t end = first + std::uintptr_t(picture.sizeInBytes());
-    const std::uintptr_t start = (first + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t stop = end & ~(kPage - 1);
-    if (stop > start && stop - start >= kMinimum)
-        madvise(reinterpret_cast<void*>(start), stop - start,
-                MADV_HUGEPAGE); // a hint: failure is fine
 }
 
 QImage copyPicture(const char* routine, const QImage& picture) {

@@ -21,15 +21,11 @@ bool sizeAllowed(const char* routine, std::int64_t width, std::int64_t height, i
 
 // A new width x height picture, or a null image after reporting why (too large for the 1 GiB
 // limit, or out of memory). Pixels are uninitialised; palette formats get no colour table.
+// Big pictures live in the pooled blocks of picture_memory.h.
 QImage newPicture(const char* routine, std::int64_t width, std::int64_t height,
                   QImage::Format format);
 
-// Asks the system to back a picture's pixels with large pages before they are first touched:
-// on virtual machines each first touch of a small page is costly, and a 6000 x 4000 picture
-// has 18000 of them. Only a hint; harmless where large pages are not available.
-void adviseLargePages(const QImage& picture);
-
-// A deep copy made with newPicture (so with large pages), copied on all cores.
+// A deep copy made with newPicture (so on pooled large pages), copied on all cores.
 QImage copyPicture(const char* routine, const QImage& picture);
 
 // Writes pixels [x0, x0 + count) of row y as B, G, R bytes. Works on the three store formats.

@@ -12,6 +12,7 @@
 #include "dib_registry.h"
 #include "error_report.h"
 #include "pixel_store.h"
+#include "picture_memory.h"
 #include "routine_support.h"
 
 #include <algorithm>
@@ -164,7 +165,7 @@ QImage backToPalette(const QImage& scaled, const QImage& source) {
         lookup.emplace_back(table[i] & 0xffffff, uchar(i));
     std::stable_sort(lookup.begin(), lookup.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    QImage indexed(scaled.size(), QImage::Format_Indexed8);
+    QImage indexed = allocatePixels(scaled.width(), scaled.height(), QImage::Format_Indexed8);
     if (indexed.isNull()) return {};
     for (int y = 0; y < scaled.height(); ++y) {
         const uchar* s = scaled.constScanLine(y);

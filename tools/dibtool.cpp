@@ -6,11 +6,7 @@
 // No QCoreApplication: QImage and the image readers work without one, and leaving it out keeps
 // the start fast.
 //
-// Large pages: dibtool allocates a few pictures of tens of megabytes each and touches every page
-// once. Where each first touch of a small page is costly (virtual machines), asking glibc's
-// allocator to back its large blocks with transparent huge pages divides the time spent in page
-// faults by up to ten. glibc reads that setting only at start, so dibtool starts itself again once
-// with it set (a few milliseconds); if that cannot be done it simply runs as it is.
+// The library puts big pictures on large pages itself, so dibtool needs no allocator setting.
 #include "command_line.h"
 
 #include "imaging/dib.h"
@@ -20,11 +16,6 @@
 #include <QImage>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -67,17 +58,7 @@ imaging::DibHandle runRoutine(const tools::Command& c, imaging::DibHandle in) {
 
 } // namespace
 
-void restartWithLargePages(char** argv) {
-    static const char kSetting[] = "glibc.malloc.hugetlb=1";
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")) return; // already chosen
-    std::string value = tunables && *tunables ? std::string(tunables) + ':' + kSetting : kSetting;
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv); // returns only on failure: carry on without
-}
-
 int main(int argc, char** argv) {
-    restartWithLargePages(argv);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,7 +1,7 @@
 #include "decoded.h"
 
 #include "imaging/pixel_store.h"
-#include "imaging/routine_support.h"
+#include "imaging/picture_memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,10 +23,7 @@ QString checkDeclaredSize(std::int64_t width, std::int64_t height, int bitsPerPi
 }
 
 QImage allocatePicture(int width, int height, QImage::Format format) {
-    QImage image(width, height, format); // null when QImage could not allocate
-    // Large pages before the first touch: a big picture's page faults cost more than its copy.
-    if (!image.isNull()) adviseLargePages(image);
-    return image;
+    return allocatePixels(width, height, format); // null when memory is short
 }
 
 QVector<QRgb> greyPalette(int levels) {
@@ -54,7 +51,7 @@ QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette, bool indices
         indexed8.setColorTable(palette);
         return indexed8;
     }
-    QImage mono(w, h, QImage::Format_Mono);
+    QImage mono = allocatePixels(w, h, QImage::Format_Mono);
     if (mono.isNull()) return {};
     for (int y = 0; y < h; ++y) {
         const uchar* src = indexed8.constScanLine(y);
