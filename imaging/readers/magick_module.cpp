@@ -1,0 +1,99 @@
+// The GraphicsMagick decoder, built as the module lumbrado-magick.so (see magick_module.h).
+#include "magick_module.h"
+
+#include <Magick++.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace {
+
+using imaging::readers::MagickRequest;
+using imaging::readers::MagickResult;
+
+// GraphicsMagick is initialised once per process, with its limits: it holds 8 bytes per pixel
+// (16-bit quantum), so 1 GiB of cache is 128 M pixels; no disk cache.
+void initialiseMagick(std::int64_t maxBytes) {
+    static std::once_flag once;
+    std::call_once(once, [maxBytes] {
+        Magick::InitializeMagick(nullptr);
+        const MagickLib::magick_int64_t limit = maxBytes;
+        MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, limit);
+        MagickLib::SetMagickResourceLimit(MagickLib::MapResource, limit);
+        MagickLib::SetMagickResourceLimit(MagickLib::DiskResource, 0);
+        MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, limit / 8);
+        MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, 1 << 24);
+        MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, 1 << 24);
+        MagickLib::SetMagickResourceLimit(MagickLib::ReadResource, limit);
+    });
+}
+
+// GraphicsMagick's own reduction of its 16-bit quantum to 8 bits: scaled and truncated.
+uchar to8(Magick::Quantum q) {
+    return uchar(unsigned(q) / 257u);
+}
+
+void convert(const MagickRequest& request, Magick::Image& img, MagickResult& result) {
+    const unsigned w = img.columns(), h = img.rows();
+    result.error = request.checkDeclaredSize(w, h, 24);
+    if (!result.error.isEmpty()) return;
+    const bool indexed = img.classType() == Magick::PseudoClass && img.colorMapSize() >= 1 &&
+                         img.colorMapSize() <= 256;
+    result.image =
+        request.allocate(int(w), int(h), indexed ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+    if (result.image.isNull()) {
+        result.error = QStringLiteral("out of memory");
+        return;
+    }
+    if (!indexed) {
+        for (unsigned y = 0; y < h; ++y)
+            img.write(0, int(y), w, 1, "BGR", Magick::CharPixel, result.image.scanLine(int(y)));
+        return;
+    }
+    const unsigned count = img.colorMapSize();
+    result.palette.resize(qsizetype(count));
+    for (unsigned i = 0; i < count; ++i) {
+        const Magick::Color c = img.colorMap(i);
+        result.palette[int(i)] =
+            qRgb(to8(c.redQuantum()), to8(c.greenQuantum()), to8(c.blueQuantum()));
+    }
+    for (unsigned y = 0; y < h; ++y) {
+        img.getConstPixels(0, int(y), w, 1);
+        const Magick::IndexPacket* indexes = img.getConstIndexes();
+        if (!indexes) {
+            result.error = QStringLiteral("no colour indexes at row %1").arg(y);
+            return;
+        }
+        uchar* dst = result.image.scanLine(int(y));
+        for (unsigned x = 0; x < w; ++x)
+            dst[x] = uchar(std::min<unsigned>(indexes[x], 255));
+    }
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void
+lumbradoReadWithMagick(const MagickRequest& request, MagickResult& result) {
+    initialiseMagick(request.maxPictureBytes);
+    try {
+        Magick::Blob blob(request.data->constData(), size_t(request.data->size()));
+        Magick::Image img;
+        img.quiet(true);
+        // The first picture only. PhotoCD numbers its resolutions as sub-images instead: 3 is
+        // the base resolution, 768 x 512.
+        const bool photoCd = std::strcmp(request.coder, "PCD") == 0;
+        img.subImage(photoCd ? 3 : 0);
+        img.subRange(1);
+        img.magick(request.coder);
+        img.read(blob);
+        convert(request, img, result);
+    } catch (const Magick::Exception& e) {
+        result.error = QString::fromLocal8Bit(e.what());
+        if (result.error.isEmpty()) result.error = QStringLiteral("GraphicsMagick cannot decode it");
+    } catch (const std::bad_alloc&) {
+        result.error = QStringLiteral("out of memory");
+    }
+    if (!result.error.isEmpty()) result = MagickResult{{}, {}, result.error};
+}
