@@ -17,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace imaging::writers {
 
 namespace {
@@ -296,13 +300,36 @@ void planColours(const QImage& picture, Page& page) {
     page.kind = sameLayout ? RowKind::Copy : tiffBits == 4 ? RowKind::Pack4 : RowKind::Pack1;
 }
 
-// B, G, R to R, G, B; written for the vectoriser.
-void swapRedBlue(const uchar* __restrict s, uchar* __restrict d, int w) {
-    for (int x = 0; x < w; ++x) {
+// B, G, R to R, G, B for pixels [from, w).
+void swapRedBlueScalar(const uchar* s, uchar* d, int from, int w) {
+    for (int x = from; x < w; ++x) {
         d[3 * x] = s[3 * x + 2];
         d[3 * x + 1] = s[3 * x + 1];
         d[3 * x + 2] = s[3 * x];
     }
+}
+
+#if defined(__x86_64__)
+// Four pixels a step with one byte shuffle; the 16-byte loads and stores stay within the row
+// (the 4 bytes past each step's 12 are rewritten by the next step).
+__attribute__((target("ssse3"))) void swapRedBlueSsse3(const uchar* s, uchar* d, int w) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
+    int x = 0;
+    for (; 3 * x + 16 <= 3 * w; x += 4)
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(d + 3 * x),
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x)), order));
+    swapRedBlueScalar(s, d, x, w);
+}
+#endif
+
+// B, G, R to R, G, B; s and d do not overlap.
+void swapRedBlue(const uchar* s, uchar* d, int w) {
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) return swapRedBlueSsse3(s, d, w);
+#endif
+    swapRedBlueScalar(s, d, 0, w);
 }
 
 // Row y of the picture as the file holds it, rowBytes long.
