@@ -11,8 +11,8 @@
 #include "dib.h"
 #include "dib_registry.h"
 #include "error_report.h"
-#include "pixel_store.h"
 #include "picture_memory.h"
+#include "pixel_store.h"
 #include "routine_support.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "decoded.h"
 
-#include "imaging/pixel_store.h"
 #include "imaging/picture_memory.h"
+#include "imaging/pixel_store.h"
 
 #include <algorithm>
 #include <cstring>

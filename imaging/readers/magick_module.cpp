@@ -91,7 +91,8 @@ lumbradoReadWithMagick(const MagickRequest& request, MagickResult& result) {
         convert(request, img, result);
     } catch (const Magick::Exception& e) {
         result.error = QString::fromLocal8Bit(e.what());
-        if (result.error.isEmpty()) result.error = QStringLiteral("GraphicsMagick cannot decode it");
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("GraphicsMagick cannot decode it");
     } catch (const std::bad_alloc&) {
         result.error = QStringLiteral("out of memory");
     }

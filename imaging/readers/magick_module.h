@@ -18,7 +18,7 @@ namespace imaging::readers {
 // allocation, so that the module's pictures obey the library's limits and memory.
 struct MagickRequest {
     const QByteArray* data;
-    const char* coder; // "PCX", "SUN", "PCD", "TGA", "RLE", "GIF", "PNM", "ICON", "TIFF"
+    const char* coder;            // "PCX", "SUN", "PCD", "TGA", "RLE", "GIF", "PNM", "ICON", "TIFF"
     std::int64_t maxPictureBytes; // the library's size limit, also GraphicsMagick's memory limit
     // The reason a declared size is refused, or an empty string (decoded.h: checkDeclaredSize).
     QString (*checkDeclaredSize)(std::int64_t width, std::int64_t height, int bitsPerPixel);

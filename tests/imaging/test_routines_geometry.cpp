@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <climits>
+#include <cstring>
 
 using namespace imaging;
 using namespace routine_pictures;
@@ -71,6 +72,36 @@ private slots:
         QVERIFY(samePicture(back.image(), DIBImage(in.dib)));
         Held half(RotateDIB(in.dib, 180)), halfAgain(RotateDIB(half.dib, 180));
         QVERIFY(samePicture(halfAgain.image(), DIBImage(in.dib)));
+    }
+
+    // Pictures big enough to span many tiles and to be shared between threads, with odd sizes
+    // so that the last tile of each direction is partial.
+    void turnsOfBigPictures_data() {
+        QTest::addColumn<QImage>("picture");
+        QTest::newRow("true colour 1237x1301") << make(Kind::True, 1237, 1301);
+        QTest::newRow("palette 2333x1811") << make(Kind::Palette, 2333, 1811);
+    }
+    void turnsOfBigPictures() {
+        QFETCH(QImage, picture);
+        Held in(picture);
+        const int w = picture.width(), h = picture.height();
+        const int bytes = picture.depth() / 8;
+        for (int degrees : {90, 180, 270}) {
+            Held out(RotateDIB(in.dib, degrees));
+            const QImage r = out.image();
+            QCOMPARE(r.size(), degrees == 180 ? picture.size() : picture.size().transposed());
+            qint64 wrong = 0;
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x) {
+                    const QPoint from = degrees == 90    ? QPoint(y, h - 1 - x)
+                                        : degrees == 180 ? QPoint(w - 1 - x, h - 1 - y)
+                                                         : QPoint(w - 1 - y, x);
+                    wrong += std::memcmp(r.constScanLine(y) + x * bytes,
+                                         picture.constScanLine(from.y()) + from.x() * bytes,
+                                         size_t(bytes)) != 0;
+                }
+            QCOMPARE(wrong, 0);
+        }
     }
 
     void rotateRefusesOtherAngles() {
