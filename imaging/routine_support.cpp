@@ -104,6 +104,9 @@ QImage trueColourOf(const char* routine, const QImage& picture) {
     if (out.isNull()) return out;
     if (picture.format() == QImage::Format_Indexed8 || picture.format() == QImage::Format_Mono) {
         const BgrTable t(picture);
+        std::uint32_t wide[256] = {}; // the B, G, R bytes in memory order, then a spare byte
+        for (int i = 0; i < 256; ++i)
+            std::memcpy(&wide[i], t.bgr[i], 3);
         const bool mono = picture.format() == QImage::Format_Mono;
         const int w = picture.width();
         forRowBands(picture.height(), 4 * std::int64_t(w), [&](int y0, int y1) {
@@ -114,8 +117,12 @@ QImage trueColourOf(const char* routine, const QImage& picture) {
                     for (int x = 0; x < w; ++x)
                         std::memcpy(o + 3 * x, t.bgr[(in[x >> 3] >> (7 - (x & 7))) & 1], 3);
                 } else {
-                    for (int x = 0; x < w; ++x)
-                        std::memcpy(o + 3 * x, t.bgr[in[x]], 3);
+                    // Each pixel as one 4-byte store whose last byte the next pixel overwrites;
+                    // the row's last pixel exactly, so nothing spills into the next row.
+                    int x = 0;
+                    for (; x < w - 1; ++x)
+                        std::memcpy(o + 3 * x, &wide[in[x]], 4);
+                    if (x < w) std::memcpy(o + 3 * x, t.bgr[in[x]], 3);
                 }
             }
         });
