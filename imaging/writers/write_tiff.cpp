@@ -3,6 +3,7 @@
 #include "imaging/pixel_store.h"
 #include "tiff_strip_pipeline.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <tiffio.h>
@@ -17,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -27,9 +30,11 @@ namespace {
 
 // The file on the device. Writes are gathered into blocks before they reach the device, and
 // positions are tracked here, so that libtiff's seek to the end before each strip costs no
-// system call.
+// system call. On a file, the blocks written are handed to the disk as they come, so that the
+// caller's final sync has little left to wait for.
 struct Target {
     static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    static constexpr qint64 kWriteBack = qint64(8) << 20;
 
     QIODevice* device;
     QString firstError;  // libtiff's first error
@@ -38,8 +43,13 @@ struct Target {
     qint64 pendingAt = 0; // where pending goes
     qint64 pos = 0;       // libtiff's position
     qint64 end = 0;       // the end of the file as libtiff sees it
+    int fd = -1;          // the file's descriptor, when the device is a file
+    qint64 writeBackFrom = 0;
 
-    explicit Target(QIODevice* d) : device(d), pos(d->pos()), end(std::max(d->pos(), d->size())) {}
+    explicit Target(QIODevice* d) : device(d), pos(d->pos()), end(std::max(d->pos(), d->size())) {
+        if (auto* file = qobject_cast<QFileDevice*>(d)) fd = file->handle();
+        writeBackFrom = pos;
+    }
 
     bool flush() {
         if (pending.empty()) return true;
@@ -48,6 +58,12 @@ struct Target {
                         device->write(pending.data(), size) == size;
         pending.clear();
         if (!ok && deviceError.isEmpty()) deviceError = device->errorString();
+        if (ok && fd >= 0 && pendingAt + size - writeBackFrom >= kWriteBack) {
+            // Only a start of the write-out, without waiting; the sync stays the caller's.
+            ::sync_file_range(fd, writeBackFrom, pendingAt + size - writeBackFrom,
+                              SYNC_FILE_RANGE_WRITE);
+            writeBackFrom = pendingAt + size;
+        }
         return ok;
     }
 
