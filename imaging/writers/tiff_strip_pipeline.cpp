@@ -204,6 +204,9 @@ private:
         Chunk& chunk = slotOf(k);
         try {
             raw.resize(plan_.stripBytes);
+            // Room for the chunk compressed a little worse than not at all, taken once: growing
+            // the buffer copies it and touches fresh pages.
+            chunk.bytes.reserve(plan_.stripsPerChunk * plan_.stripBytes / 8 * 9 + 4096);
             chunk.bytes.clear();
             chunk.sizes.clear();
             const std::uint32_t first = k * plan_.stripsPerChunk;

@@ -33,7 +33,7 @@ namespace {
 // system call. On a file, the blocks written are handed to the disk as they come, so that the
 // caller's final sync has little left to wait for.
 struct Target {
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    static constexpr std::size_t kBlock = std::size_t(256) << 10;
     static constexpr qint64 kWriteBack = qint64(8) << 20;
 
     QIODevice* device;
@@ -409,7 +409,7 @@ size_t fillStrip(const QImage& picture, const Page& page, std::uint32_t strip, u
 // thread alone: threads cost more than they save.
 constexpr size_t kParallelBytes = size_t(512) << 10;
 // Raw bytes of the strips a worker takes at a time.
-constexpr size_t kChunkBytes = size_t(1) << 20;
+constexpr size_t kChunkBytes = size_t(256) << 10;
 
 int encoderThreads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
