@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -327,7 +328,8 @@ private slots:
         const Held back(ReadFileIntoDIB(file));
         QVERIFY(back.dib != 0);
         QCOMPARE(firstDifference(DIBImage(back.dib), original), QString());
-        QCOMPARE(firstDifference(QImage(file, "TIFF"), original), QString());
+        if (QImageReader::supportedImageFormats().contains("tiff"))
+            QCOMPARE(firstDifference(QImage(file, "TIFF"), original), QString());
         if (QStandardPaths::findExecutable("tiffinfo").isEmpty()) return;
         const QString info = tiffinfo(file);
         QVERIFY2(info.contains(QStringLiteral("Compression Scheme: %1\n").arg(scheme)),
