@@ -178,7 +178,7 @@ private slots:
             for (int code : {0, 16, 17, 19})
                 QTest::newRow(qPrintable(QStringLiteral("%1, code %2").arg(kind).arg(code)))
                     << kind << code;
-        for (const QString& kind : {"true colour black white", "mono black white"})
+        for (const char* kind : {"true colour black white", "mono black white"})
             for (int code : {18, 20, 21})
                 QTest::newRow(qPrintable(QStringLiteral("%1, code %2").arg(kind).arg(code)))
                     << QString(kind) << code;
