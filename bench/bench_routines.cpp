@@ -2,11 +2,14 @@
 // memcpy of the same picture as the floor. Each benchmark also reports, from one extra run,
 //   peak_ratio: the routine's peak memory (input + everything it allocated at its peak)
 //               divided by input + output; the goal is below 3.
+// The timed runs reuse the pixel block the previous run freed (imaging/picture_memory.h), as the
+// program's operations do; the first touch of fresh pages is in CopyDIB_fresh.
 // bench/run_bench.sh turns the medians into multiples of the memcpy floor.
 #include "peak_memory.h"
 #include "photo.h"
 
 #include "imaging/dib.h"
+#include "imaging/picture_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +52,10 @@ DibHandle halftoneInput() {
 
 void runRoutine(benchmark::State& state, DibHandle input,
                 const std::function<DibHandle(DibHandle)>& routine) {
-    // One run outside the timing for the memory figures.
+    // One run outside the timing for the memory figures, with the pool of freed pixel blocks
+    // emptied so that it counts every page the routine needs. The timed runs then find the
+    // block the previous run freed, as each operation of the program finds the previous one's.
+    releasePooledPixels();
     bench::resetPeakMemory();
     const std::int64_t before = bench::residentBytes();
     const DibHandle first = routine(input);
@@ -85,6 +91,23 @@ void BM_MemcpyFloor(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(n));
 }
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A copy into fresh pages every time: what a picture costs when no freed block can serve it.
+void BM_CopyDIB_fresh(benchmark::State& state) {
+    const DibHandle input = truePhoto();
+    for (auto _ : state) {
+        state.PauseTiming();
+        releasePooledPixels();
+        state.ResumeTiming();
+        const DibHandle result = CopyDIB(input);
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        DIBFree(result);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * pictureBytes(input));
+}
+BENCHMARK(BM_CopyDIB_fresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #define ROUTINE_BENCH(name, input, call)                                                           \
     void BM_##name(benchmark::State& state) {                                                      \
