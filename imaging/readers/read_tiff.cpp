@@ -1,6 +1,7 @@
 #include "read_tiff.h"
 
 #include "imaging/pixel_store.h"
+#include "imaging/tiff_messages.h"
 
 #include <QFile>
 
@@ -20,21 +21,6 @@ namespace {
 struct Messages {
     QString firstError;
 };
-
-int onError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-    auto* messages = static_cast<Messages*>(user);
-    if (messages->firstError.isEmpty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        messages->firstError = QString::fromLocal8Bit(text);
-        if (module && *module) messages->firstError.prepend(QString::fromLocal8Bit(module) + ": ");
-    }
-    return 1; // handled: nothing goes to stderr
-}
-
-int onWarning(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;
-}
 
 struct TiffCloser {
     void operator()(TIFF* tif) const { TIFFClose(tif); }
@@ -199,8 +185,8 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout) {
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                          TIFFOpenOptionsFree);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(kMaxPictureBytes));
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, &messages);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onWarning, &messages);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstTiffError, &messages.firstError);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreTiffWarning, nullptr);
     TiffPtr tif(TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options.get()));
     if (!tif) return Decoded::fail(failure(messages, "not a valid TIFF file"));
 

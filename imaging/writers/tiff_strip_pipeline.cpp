@@ -1,5 +1,7 @@
 #include "tiff_strip_pipeline.h"
 
+#include "imaging/tiff_messages.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdarg>
@@ -60,20 +62,6 @@ int captureMap(thandle_t, tdata_t*, toff_t*) {
 }
 void captureUnmap(thandle_t, tdata_t, toff_t) {}
 
-int captureError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-    auto* c = static_cast<Capture*>(user);
-    if (c->firstError.isEmpty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        c->firstError = QString::fromLocal8Bit(text);
-        if (module && *module) c->firstError.prepend(QString::fromLocal8Bit(module) + ": ");
-    }
-    return 1;
-}
-int captureWarning(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;
-}
-
 // One worker's TIFF, held in memory with the page's tags.
 class StripEncoder {
 public:
@@ -81,8 +69,8 @@ public:
         std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                              TIFFOpenOptionsFree);
         if (!options) return;
-        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), captureError, &capture_);
-        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), captureWarning, &capture_);
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstTiffError, &capture_.firstError);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreTiffWarning, nullptr);
         tif_ =
             TIFFClientOpenExt("strips", "w", &capture_, captureRead, captureWrite, captureSeek,
                               captureClose, captureSize, captureMap, captureUnmap, options.get());

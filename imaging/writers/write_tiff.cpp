@@ -1,6 +1,7 @@
 #include "write_tiff.h"
 
 #include "imaging/pixel_store.h"
+#include "imaging/tiff_messages.h"
 #include "tiff_strip_pipeline.h"
 
 #include <QFileDevice>
@@ -117,20 +118,6 @@ int mapProc(thandle_t, tdata_t*, toff_t*) {
     return 0;
 }
 void unmapProc(thandle_t, tdata_t, toff_t) {}
-
-int onError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-    auto* target = static_cast<Target*>(user);
-    if (target->firstError.isEmpty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        target->firstError = QString::fromLocal8Bit(text);
-        if (module && *module) target->firstError.prepend(QString::fromLocal8Bit(module) + ": ");
-    }
-    return 1;
-}
-int onWarning(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;
-}
 
 int luma(QRgb c) {
     return 299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c);
@@ -437,8 +424,8 @@ QString writeTiff(const QImage& source, QIODevice& device, int compression) {
     Target target(&device);
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                          TIFFOpenOptionsFree);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, &target);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onWarning, &target);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstTiffError, &target.firstError);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreTiffWarning, nullptr);
     TIFF* tif = TIFFClientOpenExt("picture", "w", &target, readProc, writeProc, seekProc, closeProc,
                                   sizeProc, mapProc, unmapProc, options.get());
     if (!tif) return target.reason(QStringLiteral("cannot start the TIFF file"));
