@@ -19,6 +19,13 @@ constexpr std::size_t kLargePage = std::size_t(2) << 20;
 constexpr std::int64_t kOwnBlockMinimum = std::int64_t(4) << 20;
 constexpr std::size_t kPoolBlocks = 3;
 constexpr std::size_t kPoolBytes = std::size_t(kMaxPictureBytes / 4);
+// Fuzzing builds keep every picture on the allocator, whose blocks AddressSanitizer guards: an
+// overrun of a picture would go unseen inside a block of our own.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kCheckedBuild = true;
+#else
+constexpr bool kCheckedBuild = false;
+#endif
 
 struct Block {
     void* address = nullptr;
@@ -114,7 +121,8 @@ QImage allocatePixels(int width, int height, QImage::Format format) {
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     const std::int64_t stride = ((std::int64_t(width) * depth + 31) >> 5) << 2;
     const std::int64_t bytes = stride * height;
-    if (width <= 0 || height <= 0 || bytes < kOwnBlockMinimum) return QImage(width, height, format);
+    if (width <= 0 || height <= 0 || bytes < kOwnBlockMinimum || kCheckedBuild)
+        return QImage(width, height, format);
 
     const std::size_t length = (std::size_t(bytes) + kLargePage - 1) & ~(kLargePage - 1);
     Block block = pool().take(length);
