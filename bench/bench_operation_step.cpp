@@ -65,11 +65,15 @@ struct Bench : bench::BenchWindow {
         menu->popup(QPoint());
         menu->hide();
     }
-    // The floor: the routine on currentDib, one write of its result, one full refresh.
+    // The floor: the routine on currentDib, one write of its result over a file as big as the
+    // working file (a step replaces the working file, and freeing the old file's blocks is part
+    // of that), one full refresh.
     double floor(const std::function<DibHandle(DibHandle)>& routine) {
         DibHandle result = 0;
-        const double r = seconds([&] { result = routine(program.currentDib); });
         const QString path = folder.filePath("floor.bmp");
+        QFile::remove(path);
+        QFile::copy(program.workingPath, path);
+        const double r = seconds([&] { result = routine(program.currentDib); });
         const double w =
             seconds([&] { imaging::WriteDIBToFile(result, path, imaging::FormatBmp); });
         imaging::DIBFree(result);
