@@ -1,13 +1,13 @@
 #include "write_bmp.h"
 
 #include "imaging/pixel_store.h"
+#include "write_back.h"
 
 #include <QSaveFile>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
@@ -23,12 +23,11 @@ void put32(uchar* p, std::uint32_t v) {
     put16(p, v), put16(p + 2, v >> 16);
 }
 
-// Writes every part in order, in batches of IOV_MAX, resuming after short writes. Each 8 MiB
-// written is handed to the disk at once (a start of the write-out, without waiting), so that the
-// final sync before the rename has little left to wait for.
+// Writes every part in order, in batches of IOV_MAX, resuming after short writes, handing what
+// is written to the disk as it goes.
 QString writeAll(int fd, std::vector<iovec>& parts) {
-    constexpr off_t kWriteBack = off_t(8) << 20;
-    off_t written = ::lseek(fd, 0, SEEK_CUR), writeBackFrom = written;
+    WriteBack writeBack(fd);
+    off_t written = ::lseek(fd, 0, SEEK_CUR);
     size_t next = 0;
     while (next < parts.size()) {
         const int batch = int(std::min<size_t>(parts.size() - next, IOV_MAX));
@@ -38,10 +37,7 @@ QString writeAll(int fd, std::vector<iovec>& parts) {
             return QString::fromLocal8Bit(std::strerror(errno));
         }
         written += n;
-        if (written >= 0 && writeBackFrom >= 0 && written - writeBackFrom >= kWriteBack) {
-            ::sync_file_range(fd, writeBackFrom, written - writeBackFrom, SYNC_FILE_RANGE_WRITE);
-            writeBackFrom = written;
-        }
+        writeBack.wrote(written);
         size_t left = size_t(n);
         while (next < parts.size() && left >= parts[next].iov_len)
             left -= parts[next++].iov_len;

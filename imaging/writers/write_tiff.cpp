@@ -3,6 +3,7 @@
 #include "imaging/pixel_store.h"
 #include "imaging/tiff_messages.h"
 #include "tiff_strip_pipeline.h"
+#include "write_back.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -11,15 +12,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -35,7 +32,6 @@ namespace {
 // caller's final sync has little left to wait for.
 struct Target {
     static constexpr std::size_t kBlock = std::size_t(256) << 10;
-    static constexpr qint64 kWriteBack = qint64(8) << 20;
 
     QIODevice* device;
     QString firstError;  // libtiff's first error
@@ -44,12 +40,14 @@ struct Target {
     qint64 pendingAt = 0; // where pending goes
     qint64 pos = 0;       // libtiff's position
     qint64 end = 0;       // the end of the file as libtiff sees it
-    int fd = -1;          // the file's descriptor, when the device is a file
-    qint64 writeBackFrom = 0;
+    WriteBack writeBack;  // on a file, what is written goes to the disk as it comes
 
-    explicit Target(QIODevice* d) : device(d), pos(d->pos()), end(std::max(d->pos(), d->size())) {
-        if (auto* file = qobject_cast<QFileDevice*>(d)) fd = file->handle();
-        writeBackFrom = pos;
+    explicit Target(QIODevice* d)
+        : device(d), pos(d->pos()), end(std::max(d->pos(), d->size())), writeBack(fileOf(d)) {}
+
+    static int fileOf(QIODevice* d) {
+        auto* file = qobject_cast<QFileDevice*>(d);
+        return file ? file->handle() : -1;
     }
 
     bool flush() {
@@ -59,12 +57,7 @@ struct Target {
                         device->write(pending.data(), size) == size;
         pending.clear();
         if (!ok && deviceError.isEmpty()) deviceError = device->errorString();
-        if (ok && fd >= 0 && pendingAt + size - writeBackFrom >= kWriteBack) {
-            // Only a start of the write-out, without waiting; the sync stays the caller's.
-            ::sync_file_range(fd, writeBackFrom, pendingAt + size - writeBackFrom,
-                              SYNC_FILE_RANGE_WRITE);
-            writeBackFrom = pendingAt + size;
-        }
+        if (ok) writeBack.wrote(pendingAt + size);
         return ok;
     }
 
