@@ -22,10 +22,6 @@ QString checkDeclaredSize(std::int64_t width, std::int64_t height, int bitsPerPi
     return {};
 }
 
-QImage allocatePicture(int width, int height, QImage::Format format) {
-    return allocatePixels(width, height, format); // null when memory is short
-}
-
 QVector<QRgb> greyPalette(int levels) {
     QVector<QRgb> table(levels);
     for (int i = 0; i < levels; ++i) {

@@ -21,9 +21,6 @@ struct Decoded {
 // allocated: the reason, or an empty string when the size is acceptable.
 QString checkDeclaredSize(std::int64_t width, std::int64_t height, int bitsPerPixel);
 
-// A QImage of that size and format, or a null image when memory is short.
-QImage allocatePicture(int width, int height, QImage::Format format);
-
 // Makes a palette picture from 8-bit indices: Format_Mono when the palette has at most two
 // entries, else Format_Indexed8. Indices beyond the palette are clamped to its last entry, unless
 // the caller has done so (indicesChecked).

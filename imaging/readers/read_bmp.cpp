@@ -1,5 +1,7 @@
 #include "read_bmp.h"
 
+#include "imaging/picture_memory.h"
+
 #include <QVector>
 
 #include <bit>
@@ -213,7 +215,7 @@ int storeRow(const Header& h, int fileRow) {
 // Uncompressed 1- and 8-bit bitmaps and 24-bit ones: the file's rows are the picture's rows.
 Decoded readDirect(const SourceFile& file, const Header& h, std::int64_t rowBytes,
                    QImage::Format format, const QVector<QRgb>& palette) {
-    QImage image = allocatePicture(int(h.width), int(h.height), format);
+    QImage image = allocatePixels(int(h.width), int(h.height), format);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     const std::int64_t used = (h.width * h.bits + 7) / 8;
     std::vector<iovec> parts;
@@ -241,7 +243,7 @@ Decoded readDirect(const SourceFile& file, const Header& h, std::int64_t rowByte
 
 Decoded readUnpacked(const QByteArray& data, const Header& h, std::int64_t rowBytes,
                      const QVector<QRgb>& palette) {
-    QImage image = allocatePicture(int(h.width), int(h.height), QImage::Format_Indexed8);
+    QImage image = allocatePixels(int(h.width), int(h.height), QImage::Format_Indexed8);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     const auto* src = reinterpret_cast<const uchar*>(data.constData());
     for (int r = 0; r < h.height; ++r)
@@ -262,7 +264,7 @@ Decoded readFields(const QByteArray& data, const Header& h, std::int64_t rowByte
         for (auto& m : masks)
             m &= 0xFFFF;
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
-    QImage image = allocatePicture(int(h.width), int(h.height), QImage::Format_BGR888);
+    QImage image = allocatePixels(int(h.width), int(h.height), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     const auto* src = reinterpret_cast<const uchar*>(data.constData());
     const bool plain32 =
@@ -291,7 +293,7 @@ Decoded readFields(const QByteArray& data, const Header& h, std::int64_t rowByte
 // RLE8 and RLE4: every step consumes input, so the loop ends with the data. Pixels a delta or an
 // early end skips keep index 0; pixels beyond the right edge are dropped.
 Decoded readRle(const QByteArray& data, const Header& h, const QVector<QRgb>& palette) {
-    QImage image = allocatePicture(int(h.width), int(h.height), QImage::Format_Indexed8);
+    QImage image = allocatePixels(int(h.width), int(h.height), QImage::Format_Indexed8);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     image.fill(0);
     const auto* p = reinterpret_cast<const uchar*>(data.constData());

@@ -1,5 +1,7 @@
 #include "read_gem.h"
 
+#include "imaging/picture_memory.h"
+
 #include <cstring>
 #include <vector>
 
@@ -68,8 +70,8 @@ Decoded readGem(const QByteArray& bytes) {
 
     const std::int64_t lineBytes = (std::int64_t(width) + 7) / 8;
     std::vector<uchar> planeLines(size_t(lineBytes * planes));
-    QImage image = allocatePicture(int(width), int(height),
-                                   planes == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
+    QImage image = allocatePixels(int(width), int(height),
+                                  planes == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
 
     std::int64_t pos = std::int64_t(headerWords) * 2;

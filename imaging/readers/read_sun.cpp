@@ -1,5 +1,7 @@
 #include "read_sun.h"
 
+#include "imaging/picture_memory.h"
+
 #include <cstring>
 #include <vector>
 
@@ -89,7 +91,7 @@ Decoded readSun(const QByteArray& bytes) {
     }
 
     if (depth == 1) {
-        QImage image = allocatePicture(int(width), int(height), QImage::Format_Indexed8);
+        QImage image = allocatePixels(int(width), int(height), QImage::Format_Indexed8);
         if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
         for (std::int64_t y = 0; y < height; ++y) {
             const uchar* s = pixels + y * rowBytes;
@@ -100,13 +102,13 @@ Decoded readSun(const QByteArray& bytes) {
         return Decoded::ok(finishPalettePicture(image, palette));
     }
     if (depth == 8) {
-        QImage image = allocatePicture(int(width), int(height), QImage::Format_Indexed8);
+        QImage image = allocatePixels(int(width), int(height), QImage::Format_Indexed8);
         if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
         for (std::int64_t y = 0; y < height; ++y)
             std::memcpy(image.scanLine(int(y)), pixels + y * rowBytes, size_t(width));
         return Decoded::ok(finishPalettePicture(image, palette));
     }
-    QImage image = allocatePicture(int(width), int(height), QImage::Format_BGR888);
+    QImage image = allocatePixels(int(width), int(height), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     const int step = depth == 32 ? 4 : 3, skip = depth == 32 ? 1 : 0;
     const bool rgb = type == TypeRgb;

@@ -1,5 +1,7 @@
 #include "read_targa.h"
 
+#include "imaging/picture_memory.h"
+
 #include <vector>
 
 namespace imaging::readers {
@@ -59,7 +61,7 @@ Decoded readTargaGrey(const QByteArray& bytes) {
                                      .arg(std::int64_t(levels.size()) / width));
     }
 
-    QImage image = allocatePicture(int(width), int(height), QImage::Format_Indexed8);
+    QImage image = allocatePixels(int(width), int(height), QImage::Format_Indexed8);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
     for (std::int64_t r = 0; r < height; ++r) {

@@ -1,5 +1,6 @@
 #include "read_tiff.h"
 
+#include "imaging/picture_memory.h"
 #include "imaging/pixel_store.h"
 #include "imaging/tiff_messages.h"
 
@@ -8,8 +9,6 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -64,7 +63,7 @@ Decoded readPaletteOrGrey(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t
     std::vector<uchar> line(static_cast<size_t>(lineSize));
     const bool mono = bps == 1;
     QImage image =
-        allocatePicture(int(w), int(h), mono ? QImage::Format_Mono : QImage::Format_Indexed8);
+        allocatePixels(int(w), int(h), mono ? QImage::Format_Mono : QImage::Format_Indexed8);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     for (std::uint32_t y = 0; y < h; ++y) {
         if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
@@ -120,7 +119,7 @@ Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, 
     if (lineSize > std::int64_t(w) * spp * (bps / 8) + 16)
         return Decoded::fail(QStringLiteral("invalid scanline size %1").arg(lineSize));
     std::vector<uchar> line(static_cast<size_t>(lineSize));
-    QImage image = allocatePicture(int(w), int(h), QImage::Format_BGR888);
+    QImage image = allocatePixels(int(w), int(h), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     for (std::uint32_t y = 0; y < h; ++y) {
         if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
@@ -166,7 +165,7 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool*
     }
     if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0))
         return Decoded::fail(failure(m, "cannot decode the page"));
-    QImage image = allocatePicture(int(w), int(h), QImage::Format_BGR888);
+    QImage image = allocatePixels(int(w), int(h), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     for (std::uint32_t y = 0; y < h; ++y) {
         const std::uint32_t* s = raster.data() + size_t(y) * w;

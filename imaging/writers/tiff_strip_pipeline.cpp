@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
