@@ -4,7 +4,7 @@
 #include "imaging/dib.h"
 #include "imaging/readers/read_sun.h"
 #include "held.h"
-#include "test_read_support.h"
+#include "read_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -410,4 +410,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestReadFormats)
-#include "test_read_formats.moc"
+#include "tst_read_formats.moc"

@@ -123,4 +123,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestHandles)
-#include "test_handles.moc"
+#include "tst_handles.moc"

@@ -194,4 +194,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDibtool)
-#include "test_dibtool.moc"
+#include "tst_dibtool.moc"

@@ -107,4 +107,4 @@ void TestDeleteSource::nothingWithoutPicture() {
 }
 
 QTEST_MAIN(TestDeleteSource)
-#include "test_delete_source.moc"
+#include "tst_delete_source.moc"

@@ -4,7 +4,7 @@
 #include "held.h"
 #include "imaging/dib.h"
 #include "imaging/writers/write_tiff.h"
-#include "test_read_support.h"
+#include "read_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -458,4 +458,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestWriteFormats)
-#include "test_write_formats.moc"
+#include "tst_write_formats.moc"

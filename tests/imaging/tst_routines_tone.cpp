@@ -237,4 +237,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestRoutinesTone)
-#include "test_routines_tone.moc"
+#include "tst_routines_tone.moc"

@@ -323,4 +323,4 @@ void TestOpen::converterCommandWords() {
 }
 
 QTEST_MAIN(TestOpen)
-#include "test_open.moc"
+#include "tst_open.moc"

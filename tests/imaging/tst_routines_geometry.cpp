@@ -287,4 +287,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestRoutinesGeometry)
-#include "test_routines_geometry.moc"
+#include "tst_routines_geometry.moc"

@@ -3,7 +3,7 @@
 // 0 and one line in ilerr.out naming the file. The suite's time limit in CTest catches a hang.
 #include "imaging/dib.h"
 #include "imaging/error_report.h"
-#include "test_read_support.h"
+#include "read_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,4 +114,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestMalformed)
-#include "test_malformed.moc"
+#include "tst_malformed.moc"

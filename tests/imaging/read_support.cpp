@@ -1,4 +1,4 @@
-#include "test_read_support.h"
+#include "read_support.h"
 
 #include "imaging/error_report.h"
 

@@ -107,4 +107,4 @@ void TestOpenConverter::cleanup() {
 }
 
 QTEST_MAIN(TestOpenConverter)
-#include "test_open_converter.moc"
+#include "tst_open_converter.moc"

@@ -76,4 +76,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestPictureMemory)
-#include "test_picture_memory.moc"
+#include "tst_picture_memory.moc"
