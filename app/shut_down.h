@@ -8,7 +8,7 @@ namespace app {
 
 // Shut-down of the main window: closes the other windows, releases every image, and deletes
 // tmp.bmp, provis.bmp, ilerr.out and prespap.bmp from the temporary folder, each failure ignored.
-// Runs once, however often the window is closed.
+// A second run (the window closed again) finds nothing left to do.
 void ShutDown(shell::Form1& form);
 
 } // namespace app

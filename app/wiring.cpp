@@ -1,13 +1,22 @@
 #include "wiring.h"
 
+#include "shut_down.h"
+
+#include "compose/compose_wiring.h"
+#include "document/document_wiring.h"
+#include "operations/operations_wiring.h"
+#include "shell/main_window.h"
+#include "shell/shell_wiring.h"
+
 namespace app {
 
 void WireWindow(shell::Form1& form) {
-    WireMenuOpenings(form);
-    WireShellControls(form);
-    WireDocumentItems(form);
-    WireOpenItems(form);
-    WireOperationItems(form);
+    shell::WireShell(form);
+    document::WireDocument(form);
+    compose::WireCompose(form);
+    operations::WireOperations(form);
+    shell::Form1* f = &form;
+    QObject::connect(f, &shell::Form1::closing, f, [f] { ShutDown(*f); });
 }
 
 } // namespace app

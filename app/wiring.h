@@ -6,15 +6,8 @@ class Form1;
 
 namespace app {
 
-// Hangs every handler on the window: the menu openings, the frame clicks, the status-line click
-// and Timer1, "Quitter", undo, and shut-down when the window closes. Each subsystem's items are
-// wired in a file of their own.
+// Hangs every handler on the window: each subsystem wires its own menu items and controls, in
+// the order of the layers, and the window's closing runs shut-down.
 void WireWindow(shell::Form1& form);
-
-void WireMenuOpenings(shell::Form1& form);  // menu_openings.cpp
-void WireShellControls(shell::Form1& form); // shell_controls.cpp
-void WireDocumentItems(shell::Form1& form); // document_items.cpp
-void WireOpenItems(shell::Form1& form);      // open_items.cpp
-void WireOperationItems(shell::Form1& form); // operation_items.cpp
 
 } // namespace app

@@ -9,10 +9,10 @@
 
 #include "document/open_dialog.h"
 #include "imaging/dib.h"
-#include "platform/picture_buffer.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/picture_buffer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "photo.h"
 
 #include "imaging/dib.h"
+#include "platform/twips_placement.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
-#include "shell/twips_layout.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace document {
 
@@ -11,6 +12,8 @@ QString QtNameFilters(const QString& filter) {
     const QStringList pieces = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        // The configuration's unused pieces are empty: the first one ends the list.
+        if (pieces[i].trimmed().isEmpty() || pieces[i + 1].trimmed().isEmpty()) break;
         QString patterns = pieces[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         filters.append(pieces[i].trimmed() + QStringLiteral(" (") + patterns.trimmed() +
@@ -35,8 +38,10 @@ QString OpenDialog::choose(shell::Form1& form, const QString& filter) {
         if (!initialName.isEmpty()) {
             dialog->setDirectory(QFileInfo(initialName).absolutePath());
             dialog->selectFile(initialName);
-        } else {
-            dialog->selectFile(QString());
+        } else if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            // selectFile() ignores an empty name, so the name the reused dialog showed last
+            // (a file deleted since) is cleared in its own field.
+            name->clear();
         }
         if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
             chosen = dialog->selectedFiles().constFirst();

@@ -18,7 +18,8 @@ class Form1;
 namespace document {
 
 // "Description|pattern;pattern|Description|pattern" as the configuration writes filters, in
-// Qt's filter syntax: "Description (pattern pattern);;Description (pattern)".
+// Qt's filter syntax: "Description (pattern pattern);;Description (pattern)". The list ends at the
+// first empty piece (the configuration's unused pieces).
 QString QtNameFilters(const QString& filter);
 
 class OpenDialog : public QObject {
@@ -30,7 +31,8 @@ public:
     explicit OpenDialog(QObject* parent = nullptr);
 
     // Shows the dialog (or runs the script) and returns the name chosen, "" when cancelled. A
-    // name chosen is offered again the next time.
+    // name chosen is offered again the next time; after initialName was emptied, the dialog
+    // offers no name.
     QString choose(shell::Form1& form, const QString& filter);
 
     QString initialName; // emptied after the opened file was deleted

@@ -4,12 +4,12 @@
 #include "open_picture.h"
 #include "working_file.h"
 
-#include "launcher/start_process.h"
-#include "platform/picture_buffer.h"
+#include "platform/process_start.h"
 #include "platform/temp_folder.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@ void showNotice(Form1& form, const QString& text) {
 
 // Starts a converter on the chosen file: its command line, the file as one more argument.
 bool startConverter(Form1& form, const QString& command) {
-    if (launcher::StartDetached(command, form.state.loadPath, form.state.appDir) != 0) {
+    if (platform::StartDetached(command, form.state.loadPath, form.state.appDir) != 0) {
         shell::ShowProgramMissing(form);
         return false;
     }
@@ -57,9 +57,9 @@ int RouteCell(const shell::MainWindowState& state, const QString& extension) {
 
 void LoadCurrentImage(Form1& form) {
     shell::MainWindowState& s = form.state;
-    DibHandle& current = form.program.currentDib;
+    const DibHandle& current = form.program.currentDib;
     AssignDib(form, s.undoDib, 0);
-    AssignDib(form, current, imaging::ReadFileIntoDIB(s.loadPath));
+    SetCurrent(form, imaging::ReadFileIntoDIB(s.loadPath));
     if (current == 0) return showNotice(form, QStringLiteral("Erreur lecture Dib"));
     if (form.menus.huitbit->isChecked()) {
         AssignDib(form, s.fullColourDib, imaging::CopyDIB(current));
@@ -69,11 +69,9 @@ void LoadCurrentImage(Form1& form) {
         form.program.reduceFlag = -1;
         AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
         if (s.auxDib == 0) return showNotice(form, QStringLiteral("Erreur réduction 8 bits"));
-        AssignDib(form, current, s.auxDib);
+        SetCurrent(form, s.auxDib);
     }
-    s.lastWriteResult = qint16(
-        imaging::WriteDIBToFile(current, form.program.workingPath, form.program.workingFormat));
-    if (s.lastWriteResult != 0) return shell::RefreshDisplay(form);
+    if (WriteWorkingFile(form, current)) return shell::RefreshDisplay(form);
     showNotice(form, QStringLiteral("Erreur écriture Bmp"));
 }
 
@@ -114,11 +112,7 @@ void ConverterWatchTick(Form1& form) {
     if (image.isNull()) return;
     form.Picture1->setImage(image);
     form.state.loadPath = platform::tempFile(QStringLiteral("provis.bmp"));
-    const DibHandle saved = imaging::DIBFromImage(form.Picture1->image());
-    const bool written =
-        saved != 0 && imaging::WriteDIBToFile(saved, form.state.loadPath, imaging::FormatBmp) != 0;
-    imaging::DIBFree(saved);
-    if (!written) return;
+    if (!form.Picture1->saveAsBmp(form.state.loadPath)) return;
     LoadCurrentImage(form);
 }
 

@@ -22,17 +22,8 @@ namespace document {
 
 namespace {
 
-constexpr int maxSide = 10000;
+constexpr int maxSide = maxPictureSide;
 constexpr qint64 maxMetafileBytes = 64 * 1024 * 1024;
-
-QImage onWhite(const QImage& picture) {
-    if (picture.isNull()) return {};
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, picture);
-    return out;
-}
 
 QByteArray readWhole(const QString& path) {
     QFile file(path);
@@ -112,7 +103,7 @@ QImage RenderWmf(const QString& path) {
             const wmf_error_t played = wmf_play(api, 0, &bbox);
             std::fclose(sink);
             if (played == wmf_E_None && png != nullptr)
-                result = onWhite(
+                result = OnWhite(
                     QImage::fromData(reinterpret_cast<const uchar*>(png), int(pngSize), "PNG"));
             std::free(png);
         }

@@ -10,6 +10,15 @@
 
 namespace document {
 
+QImage OnWhite(const QImage& picture) {
+    if (picture.isNull()) return {};
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, picture);
+    return out;
+}
+
 bool IsPictureExtension(const QString& extension) {
     return extension == QLatin1String("ico") || extension == QLatin1String("cur") ||
            extension == QLatin1String("wmf") || extension == QLatin1String("emf");
@@ -29,12 +38,8 @@ QImage loadIcon(const QString& path) {
             qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
             best = image;
     } while (reader.jumpToNextImage());
-    if (best.isNull() || best.width() > 10000 || best.height() > 10000) return {};
-    QImage out(best.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, best);
-    return out;
+    if (best.width() > maxPictureSide || best.height() > maxPictureSide) return {};
+    return OnWhite(best);
 }
 
 } // namespace
@@ -54,12 +59,9 @@ void OpenPictureFile(shell::Form1& form, const QString& path, const QString& ext
     form.Picture4->setImage(picture);
     form.Picture4->resize(picture.size());
     // Saved as a 24-bit BMP file, the working file.
-    const DibHandle saved = imaging::DIBFromImage(picture);
-    const bool written = saved != 0 && imaging::WriteDIBToFile(saved, form.program.workingPath,
-                                                               imaging::FormatBmp) != 0;
-    imaging::DIBFree(saved);
-    if (!written) return;
-    AssignDib(form, form.program.currentDib, imaging::ReadFileIntoDIB(form.program.workingPath));
+    if (imaging::WritePictureToFile(picture, form.program.workingPath, imaging::FormatBmp) == 0)
+        return;
+    SetCurrent(form, imaging::ReadFileIntoDIB(form.program.workingPath));
     if (form.program.currentDib != 0) shell::RefreshDisplay(form);
 }
 

@@ -4,7 +4,8 @@
 #include "shell/display.h"
 #include "shell/main_window.h"
 #include "shell/status_line.h"
-#include "shell/twips_layout.h"
+
+#include "platform/twips_placement.h"
 
 #include <QWidget>
 
@@ -28,6 +29,14 @@ void AssignDib(Form1& form, DibHandle& field, DibHandle dib) {
     if (before != dib) ReleaseIfUnnamed(form, before);
 }
 
+bool PictureShown(const Form1& form) {
+    return !form.Image1->isHidden();
+}
+
+void SetCurrent(Form1& form, DibHandle dib) {
+    AssignDib(form, form.program.currentDib, dib);
+}
+
 void TakeUndoSnapshot(Form1& form) {
     MainWindowState& s = form.state;
     s.undoColourDepthLabel = s.colourDepthLabel;
@@ -36,16 +45,22 @@ void TakeUndoSnapshot(Form1& form) {
     s.undoHalftoneShown = s.halftoneShown;
 }
 
-void CommitResult(Form1& form) {
+bool WriteWorkingFile(Form1& form, DibHandle dib) {
+    form.state.lastWriteResult =
+        qint16(imaging::WriteDIBToFile(dib, form.program.workingPath, form.program.workingFormat));
+    if (form.state.lastWriteResult == 0) return false;
+    AdoptWrittenPicture(form, imaging::DIBImage(dib));
+    return true;
+}
+
+void CommitResult(Form1& form, const ResultState& result) {
     MainWindowState& s = form.state;
-    if (s.resultDib != 0) {
-        s.lastWriteResult = qint16(imaging::WriteDIBToFile(s.resultDib, form.program.workingPath,
-                                                           form.program.workingFormat));
-        if (s.lastWriteResult != 0) {
-            AssignDib(form, form.program.currentDib, s.resultDib);
-            RefreshDisplay(form);
-            return;
-        }
+    if (s.resultDib != 0 && WriteWorkingFile(form, s.resultDib)) {
+        if (result.colourDepthLabel) s.colourDepthLabel = *result.colourDepthLabel;
+        if (result.halftoneShown) s.halftoneShown = *result.halftoneShown;
+        SetCurrent(form, s.resultDib);
+        RefreshDisplay(form);
+        return;
     }
     ShowFailure(form);
 }
@@ -53,9 +68,8 @@ void CommitResult(Form1& form) {
 void ReloadCurrent(Form1& form) {
     MainWindowState& s = form.state;
     s.mergeState = 0;
-    if (!form.Image1->isHidden()) {
-        AssignDib(form, form.program.currentDib,
-                  imaging::ReadFileIntoDIB(form.program.workingPath));
+    if (PictureShown(form)) {
+        SetCurrent(form, imaging::ReadFileIntoDIB(form.program.workingPath));
         if (form.program.currentDib != 0) {
             if (FailureShown(form)) {
                 form.Text1->clear();
@@ -95,7 +109,7 @@ void ResetDocument(Form1& form) {
     s.halftoneShown = 0;
     s.colourDepthLabel = QStringLiteral("d'origine");
     form.Image1->hide();
-    const QRectF place = twipsGeometry(form.Image1);
+    const QRectF place = platform::twipsPlace(*form.Image1);
     form.placeTwips(form.Image1, place.left(), place.top(), form.windowWidthTwips - 50,
                     form.windowHeightTwips - 50);
     form.Text1->clear();
@@ -107,13 +121,12 @@ void Undo(Form1& form) {
     if (FailureShown(form)) return;
     if (s.undoDib != 0) {
         ShowBusy(form);
-        AssignDib(form, form.program.currentDib, s.undoDib);
-        s.colourDepthLabel = s.undoColourDepthLabel;
-        s.loadPath = s.undoLoadPath;
-        s.halftoneShown = s.undoHalftoneShown;
-        s.lastWriteResult = qint16(imaging::WriteDIBToFile(
-            form.program.currentDib, form.program.workingPath, form.program.workingFormat));
-        if (s.lastWriteResult != 0) {
+        // The picture is written first: the state follows only a working file that holds it.
+        if (WriteWorkingFile(form, s.undoDib)) {
+            SetCurrent(form, s.undoDib);
+            s.colourDepthLabel = s.undoColourDepthLabel;
+            s.loadPath = s.undoLoadPath;
+            s.halftoneShown = s.undoHalftoneShown;
             RefreshDisplay(form);
             s.undoLoadPath.clear();
             return;

@@ -37,15 +37,15 @@ WriteStatus WriteDIBToFile(DibHandle dib, const QString& path, int formatCode);
 DibHandle CopyDIB(DibHandle dib);
 void DIBFree(DibHandle dib);
 
-DibHandle RotateDIB(DibHandle dib, int degreesClockwise);          // 90, 180 or 270
-DibHandle MirrorDIB(DibHandle dib, int direction);                 // -1: left and right swap
-DibHandle ReduceDIB(DibHandle dib, int colourCount, int flag);     // 2..256 colours, flag -1
-DibHandle ZoomDIB(DibHandle dib, int percentX, int percentY);      // at least 1 percent
-DibHandle BrightenDIB(DibHandle dib, int level);                   // 0..200, 100 = unchanged
-DibHandle SmoothDIB(DibHandle dib, int strength);                  // 1: 3 x 3 binomial
-DibHandle GrayDIB(DibHandle dib);                                  // 256 grey levels
-DibHandle HalftoneDIB(DibHandle dib);                              // 4 x 4 cell per pixel
-DibHandle ExpandToTrueDIB(DibHandle dib);                          // 24 bits
+DibHandle RotateDIB(DibHandle dib, int degreesClockwise);      // 90, 180 or 270
+DibHandle MirrorDIB(DibHandle dib, int direction);             // -1: left and right swap
+DibHandle ReduceDIB(DibHandle dib, int colourCount, int flag); // 2..256 colours, flag -1
+DibHandle ZoomDIB(DibHandle dib, int percentX, int percentY);  // at least 1 percent
+DibHandle BrightenDIB(DibHandle dib, int level);               // 0..200, 100 = unchanged
+DibHandle SmoothDIB(DibHandle dib, int strength);              // 1: 3 x 3 binomial
+DibHandle GrayDIB(DibHandle dib);                              // 256 grey levels
+DibHandle HalftoneDIB(DibHandle dib);                          // 4 x 4 cell per pixel
+DibHandle ExpandToTrueDIB(DibHandle dib);                      // 24 bits
 DibHandle ClipDIB(DibHandle dib, int left, int top, int width, int height);
 DibHandle MergeDIB(DibHandle base, DibHandle overlay, int x, int y);
 
@@ -55,6 +55,9 @@ DibHandle MergeDIB(DibHandle base, DibHandle overlay, int x, int y);
 QImage DIBImage(DibHandle dib);
 // Registers a picture, converting it to the pixel store above; 0 for a null image.
 DibHandle DIBFromImage(const QImage& image);
+// Writes a picture as WriteDIBToFile writes a handle's, without keeping a handle; 0 for a null
+// image or a failed write.
+WriteStatus WritePictureToFile(const QImage& picture, const QString& path, int formatCode);
 // A picture scaled to exactly width x height with ZoomDIB's resampler (area averaging when
 // shrinking, linear when enlarging), in true colour; a null image when it cannot be made.
 QImage ScaledPicture(const QImage& picture, int width, int height);

@@ -1,5 +1,7 @@
 #include "colour_reduction.h"
 
+#include "slider_panel.h"
+
 #include "document/working_file.h"
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -11,14 +13,12 @@
 namespace operations {
 
 using document::AssignDib;
+using document::CommitResult;
 using imaging::DibHandle;
+using shell::FailureOrHalftone;
 using shell::Form1;
 
 namespace {
-
-bool blocked(const Form1& form) {
-    return shell::FailureShown(form) || form.state.halftoneShown == 1;
-}
 
 void reduceTo(Form1& form, qint32 count) {
     form.program.reduceColourCount = count;
@@ -33,12 +33,11 @@ void tick(QAction* checked, QAction* unchecked) {
 } // namespace
 
 void ApplyColourReduction(Form1& form) {
-    form.state.colourDepthLabel = shell::SignedNumber(form.program.reduceColourCount);
     form.program.reduceFlag = -1;
     AssignDib(form, form.state.resultDib,
               imaging::ReduceDIB(form.program.currentDib, form.program.reduceColourCount,
                                  form.program.reduceFlag));
-    document::CommitResult(form);
+    CommitResult(form, {.colourDepthLabel = shell::SignedNumber(form.program.reduceColourCount)});
 }
 
 void StartColourReduction(Form1& form) {
@@ -48,26 +47,25 @@ void StartColourReduction(Form1& form) {
 }
 
 void ReduceToTwo(Form1& form) {
-    if (!blocked(form)) reduceTo(form, 2);
+    if (!FailureOrHalftone(form)) reduceTo(form, 2);
 }
 
 void ReduceToSixteen(Form1& form) {
-    if (!blocked(form)) reduceTo(form, 16);
+    if (!FailureOrHalftone(form)) reduceTo(form, 16);
 }
 
 void ReduceTo256(Form1& form) {
-    if (form.state.colourDepthLabel != QLatin1String("256") && !blocked(form)) reduceTo(form, 255);
+    if (form.state.colourDepthLabel != QLatin1String("256") && !FailureOrHalftone(form))
+        reduceTo(form, 255);
 }
 
 void OpenColourCountPanel(Form1& form) {
-    if (blocked(form)) return shell::ShowFailure(form);
-    form.Frame2->show();
-    document::TakeUndoSnapshot(form);
+    if (FailureOrHalftone(form)) return shell::ShowFailure(form);
+    OpenSliderPanel(form, form.Frame2);
 }
 
 void ApplyColourCount(Form1& form, int count) {
-    shell::ShowBusy(form);
-    AssignDib(form, form.program.currentDib, form.state.undoDib);
+    StartFromPanelSnapshot(form);
     form.program.reduceColourCount = count;
     ApplyColourReduction(form);
 }
@@ -78,11 +76,10 @@ void EightBitOption(Form1& form) {
     if (current != 0) {
         shell::ShowBusy(form);
         form.program.reduceColourCount = 256;
-        s.colourDepthLabel = QStringLiteral("256");
         form.program.reduceFlag = -1;
         AssignDib(form, s.fullColourDib, current);
         AssignDib(form, s.resultDib, imaging::ReduceDIB(current, 256, -1));
-        document::CommitResult(form);
+        CommitResult(form, {.colourDepthLabel = QStringLiteral("256")});
     }
     tick(form.menus.huitbit, form.menus.Gardervco);
 }
@@ -91,9 +88,8 @@ void OpenedColoursOption(Form1& form) {
     shell::MainWindowState& s = form.state;
     if (s.fullColourDib != 0) {
         shell::ShowBusy(form);
-        s.colourDepthLabel = QStringLiteral("d'origine");
         AssignDib(form, s.resultDib, imaging::CopyDIB(s.fullColourDib));
-        document::CommitResult(form);
+        CommitResult(form, {.colourDepthLabel = QStringLiteral("d'origine")});
     }
     tick(form.menus.Gardervco, form.menus.huitbit);
 }

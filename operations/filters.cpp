@@ -1,10 +1,12 @@
 #include "filters.h"
 
+#include "slider_panel.h"
+
 #include "document/working_file.h"
-#include "platform/picture_buffer.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
 #include <climits>
@@ -13,7 +15,9 @@
 namespace operations {
 
 using document::AssignDib;
+using document::CommitResult;
 using imaging::DibHandle;
+using shell::FailureOrHalftone;
 using shell::Form1;
 
 namespace {
@@ -22,10 +26,6 @@ const QString label24 = QStringLiteral("24 bits");
 const QString labelGrey = QStringLiteral("2");
 const QString labelHalftone = QStringLiteral("HT");
 const QString label8Bit = QStringLiteral("256");
-
-bool blocked(const Form1& form) {
-    return shell::FailureShown(form) || form.state.halftoneShown == 1;
-}
 
 // The shrink of the halftone: the integer part of 26 / displayScale in single precision.
 qint32 halftonePercent(float displayScale) {
@@ -38,21 +38,19 @@ qint32 halftonePercent(float displayScale) {
 } // namespace
 
 void Smooth(Form1& form) {
-    if (blocked(form)) return;
+    if (FailureOrHalftone(form)) return;
     shell::ShowBusy(form);
     document::TakeUndoSnapshot(form);
     AssignDib(form, form.state.resultDib, imaging::SmoothDIB(form.program.currentDib, 1));
-    form.state.colourDepthLabel = label24;
-    document::CommitResult(form);
+    CommitResult(form, {.colourDepthLabel = label24});
 }
 
 void GreyLevels(Form1& form) {
-    if (form.state.colourDepthLabel == labelGrey || blocked(form)) return;
+    if (form.state.colourDepthLabel == labelGrey || FailureOrHalftone(form)) return;
     shell::ShowBusy(form);
     document::TakeUndoSnapshot(form);
-    form.state.colourDepthLabel = labelGrey;
     AssignDib(form, form.state.resultDib, imaging::GrayDIB(form.program.currentDib));
-    document::CommitResult(form);
+    CommitResult(form, {.colourDepthLabel = labelGrey});
 }
 
 void TrueColour(Form1& form) {
@@ -61,9 +59,7 @@ void TrueColour(Form1& form) {
     shell::ShowBusy(form);
     document::TakeUndoSnapshot(form);
     AssignDib(form, form.state.resultDib, imaging::ExpandToTrueDIB(form.program.currentDib));
-    if (form.state.resultDib == 0) return shell::ShowFailure(form);
-    form.state.colourDepthLabel = label24;
-    document::CommitResult(form);
+    CommitResult(form, {.colourDepthLabel = label24});
 }
 
 void Halftone(Form1& form) {
@@ -71,7 +67,7 @@ void Halftone(Form1& form) {
     if (s.colourDepthLabel == labelHalftone || shell::FailureShown(form)) return;
     shell::ShowBusy(form);
     document::TakeUndoSnapshot(form);
-    DibHandle& current = form.program.currentDib;
+    const DibHandle current = form.program.currentDib;
     if (s.colourDepthLabel != label8Bit) {
         form.program.reduceColourCount = 256;
         form.program.reduceFlag = -1;
@@ -82,13 +78,10 @@ void Halftone(Form1& form) {
     }
     const qint32 p = halftonePercent(s.displayScale);
     form.program.zoomPercentX = form.program.zoomPercentY = p;
-    AssignDib(form, current, imaging::ZoomDIB(s.auxDib, p, p));
-    if (current == 0) return shell::ShowFailure(form);
-    AssignDib(form, s.resultDib, imaging::HalftoneDIB(current));
-    if (s.resultDib == 0) return shell::ShowFailure(form);
-    s.halftoneShown = 1;
-    s.colourDepthLabel = labelHalftone;
-    document::CommitResult(form);
+    document::SetCurrent(form, imaging::ZoomDIB(s.auxDib, p, p));
+    if (form.program.currentDib == 0) return shell::ShowFailure(form);
+    AssignDib(form, s.resultDib, imaging::HalftoneDIB(form.program.currentDib));
+    CommitResult(form, {.colourDepthLabel = labelHalftone, .halftoneShown = 1});
     // The reduced picture served only as the shrink's input.
     AssignDib(form, s.auxDib, 0);
 }
@@ -105,25 +98,20 @@ void Negative(Form1& form) {
         drawing.format() != QImage::Format_RGB888 && drawing.format() != QImage::Format_BGR888)
         drawing = drawing.convertToFormat(QImage::Format_RGB32);
     drawing.invertPixels(QImage::InvertRgb);
-    const DibHandle saved = imaging::DIBFromImage(drawing);
-    imaging::WriteDIBToFile(saved, form.program.workingPath, imaging::FormatBmp);
-    imaging::DIBFree(saved);
+    form.Picture1->saveAsBmp(form.program.workingPath);
     shell::RefreshDisplay(form);
 }
 
 void OpenBrightnessPanel(Form1& form) {
-    if (blocked(form)) return;
-    document::TakeUndoSnapshot(form);
-    form.Frame1->show();
+    if (!FailureOrHalftone(form)) OpenSliderPanel(form, form.Frame1);
 }
 
 void ApplyBrightnessLevel(Form1& form, int level) {
-    shell::ShowBusy(form);
-    AssignDib(form, form.program.currentDib, form.state.undoDib);
+    StartFromPanelSnapshot(form);
     form.program.brightnessLevel = qint16(level);
     AssignDib(form, form.state.resultDib,
               imaging::BrightenDIB(form.program.currentDib, form.program.brightnessLevel));
-    document::CommitResult(form);
+    CommitResult(form);
 }
 
 } // namespace operations

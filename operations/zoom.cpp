@@ -1,5 +1,7 @@
 #include "zoom.h"
 
+#include "slider_panel.h"
+
 #include "document/working_file.h"
 #include "shell/controls.h"
 #include "shell/main_window.h"
@@ -19,14 +21,12 @@ void OpenZoomPanel(Form1& form, ZoomPanel panel) {
                                : QStringLiteral("Rééchantillonnage (10 à 200%)"));
     form.Slider7->setVisible(zoom);
     form.Slider3->setVisible(!zoom);
-    form.Frame3->show();
-    document::TakeUndoSnapshot(form);
+    OpenSliderPanel(form, form.Frame3);
     form.state.zoomPanelOpen = 1;
 }
 
 void ApplyZoomPercent(Form1& form, int percent) {
-    shell::ShowBusy(form);
-    AssignDib(form, form.program.currentDib, form.state.undoDib);
+    StartFromPanelSnapshot(form);
     form.program.zoomPercentX = percent;
     ApplyZoom(form);
 }
@@ -37,7 +37,6 @@ void ApplyZoom(Form1& form) {
     AssignDib(form, form.state.resultDib,
               imaging::ZoomDIB(form.program.currentDib, form.program.zoomPercentX,
                                form.program.zoomPercentY));
-    if (form.state.resultDib == 0) return shell::ShowFailure(form);
     document::CommitResult(form);
 }
 

@@ -16,7 +16,7 @@ void OpenZoomPanel(shell::Form1& form, ZoomPanel panel);
 // A percentage chosen by the user on Slider7 or Slider3, applied to the picture from before the
 // panel opened.
 void ApplyZoomPercent(shell::Form1& form, int percent);
-// ZoomDIB(currentDib, zoomPercentX, zoomPercentX), commit; failureText on a 0 result.
+// ZoomDIB(currentDib, zoomPercentX, zoomPercentX), commit (failureText on a 0 result).
 void ApplyZoom(shell::Form1& form);
 
 } // namespace operations

@@ -7,18 +7,38 @@
 
 namespace platform {
 
+double roundHalfEven(double value) {
+    const double down = std::floor(value);
+    const double fraction = value - down;
+    if (fraction > 0.5) return down + 1.0;
+    if (fraction < 0.5) return down;
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
+
+Twips Twips::fromScreen(const QScreen* screen) {
+    Twips twips;
+    if (screen == nullptr) return twips;
+    if (screen->logicalDotsPerInchX() > 0) twips.perPixelX = 1440.0 / screen->logicalDotsPerInchX();
+    if (screen->logicalDotsPerInchY() > 0) twips.perPixelY = 1440.0 / screen->logicalDotsPerInchY();
+    return twips;
+}
+
+QRect Twips::toPixels(double left, double top, double width, double height) const {
+    const int x = toPixelsX(left);
+    const int y = toPixelsY(top);
+    return QRect(x, y, toPixelsX(left + width) - x, toPixelsY(top + height) - y);
+}
+
+QRect Twips::toPixels(const QRectF& twips) const {
+    return toPixels(twips.left(), twips.top(), twips.width(), twips.height());
+}
+
 ScreenMetrics screenMetrics(const QScreen* screen) {
+    const Twips twips = Twips::fromScreen(screen);
     ScreenMetrics m;
-    if (!screen) {
-        m.widthTwips = 1024 * m.twipsPerPixelX;
-        m.heightTwips = 768 * m.twipsPerPixelY;
-        return m;
-    }
-    const double dpiX = screen->logicalDotsPerInchX();
-    const double dpiY = screen->logicalDotsPerInchY();
-    m.twipsPerPixelX = dpiX > 0 ? float(1440.0 / dpiX) : 15.0f;
-    m.twipsPerPixelY = dpiY > 0 ? float(1440.0 / dpiY) : 15.0f;
-    const QSize size = screen->geometry().size();
+    m.twipsPerPixelX = float(twips.perPixelX);
+    m.twipsPerPixelY = float(twips.perPixelY);
+    const QSize size = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
     m.widthTwips = float(size.width()) * m.twipsPerPixelX;
     m.heightTwips = float(size.height()) * m.twipsPerPixelY;
     return m;
@@ -26,11 +46,6 @@ ScreenMetrics screenMetrics(const QScreen* screen) {
 
 ScreenMetrics primaryScreenMetrics() {
     return screenMetrics(QGuiApplication::primaryScreen());
-}
-
-int twipsToPixels(double twips, float twipsPerPixel) {
-    if (twipsPerPixel <= 0) return 0;
-    return int(std::nearbyint(twips / double(twipsPerPixel)));
 }
 
 } // namespace platform

@@ -1,12 +1,41 @@
 #pragma once
 
+// Twips (1/1440 inch), the unit every place and size of both programs' windows is given in. They
+// are computed in twips and turned into pixels only here, with the screen's twips per pixel, so a
+// test can lay a window out for any screen.
+
+#include <QRect>
+#include <QRectF>
+
 class QScreen;
 
 namespace platform {
 
-// The screen as the window layout sees it: its size in twips (1/1440 inch) and the twips per
-// pixel on each axis. Start-up takes it as a value so that a test can lay the window out for any
-// screen; screenMetrics() reads the real one.
+// Rounds to the nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double roundHalfEven(double value);
+
+// The screen's twips per pixel on each axis, and the conversions that use them.
+struct Twips {
+    double perPixelX = 15.0;
+    double perPixelY = 15.0;
+
+    // 1440 / the screen's logical dots per inch (15 at 96 dpi); 15 when there is no screen.
+    static Twips fromScreen(const QScreen* screen);
+
+    // A length in twips as whole pixels, to the nearest (halves to even).
+    int toPixelsX(double twips) const { return int(roundHalfEven(twips / perPixelX)); }
+    int toPixelsY(double twips) const { return int(roundHalfEven(twips / perPixelY)); }
+    double fromPixelsX(int pixels) const { return pixels * perPixelX; }
+    double fromPixelsY(int pixels) const { return pixels * perPixelY; }
+
+    // A rectangle given in twips. Its edges are converted, not its sizes, so boxes that touch or
+    // overlap in twips touch or overlap in pixels by the same rule.
+    QRect toPixels(double left, double top, double width, double height) const;
+    QRect toPixels(const QRectF& twips) const;
+};
+
+// The screen as the main window's layout sees it: its size in twips and its twips per pixel.
+// Start-up takes it as a value so that a test can lay the window out for any screen.
 struct ScreenMetrics {
     float widthTwips = 0;
     float heightTwips = 0;
@@ -14,13 +43,11 @@ struct ScreenMetrics {
     float twipsPerPixelY = 15;
 };
 
-// 1440 / the logical DPI of each axis (15 at 96 dpi), and the screen's size in those twips.
+// The screen's size in the twips of Twips::fromScreen; 1024 x 768 pixels at 15 twips per pixel
+// without a screen.
 ScreenMetrics screenMetrics(const QScreen* screen);
 
-// The primary screen's metrics; 1024 x 768 pixels at 15 twips per pixel without a screen.
+// The primary screen's metrics.
 ScreenMetrics primaryScreenMetrics();
-
-// A twips length turned into whole pixels, rounded to the nearest (halves to even).
-int twipsToPixels(double twips, float twipsPerPixel);
 
 } // namespace platform

@@ -86,7 +86,7 @@ bool MakeChartBitmap(Form1& form) {
 
     const double outerWidth = form.OuterWidthTwips();
     const double outerHeight = form.OuterHeightTwips();
-    v.chartBandHeight = std::int16_t(roundHalfEven(outerHeight / 255));
+    v.chartBandHeight = std::int16_t(platform::roundHalfEven(outerHeight / 255));
 
     // The window's own surface holds only its visible part, so the bands are drawn on an image
     // of the window's outer size; the window itself never shows them.
@@ -108,7 +108,7 @@ bool MakeChartBitmap(Form1& form) {
     OwnedDibs dibs;
     dibs.image = imaging::ReadFileIntoDIB(path);
     if (dibs.image == 0) return false;
-    const int height = int(roundHalfEven(outerHeight / v.twips.perPixelY));
+    const int height = int(platform::roundHalfEven(outerHeight / v.twips.perPixelY));
     dibs.strip = imaging::ClipDIB(dibs.image, 0, 0, stripWidth, height);
     if (dibs.strip == 0) return false;
     if ((imaging::WriteDIBToFile(dibs.strip, path, imaging::FormatBmp) & 0xFFFF) == 0) return false;

@@ -3,10 +3,10 @@
 #include "form2.h"
 #include "form3.h"
 #include "frame_box.h"
-#include "serif_font.h"
+#include "platform/fonts.h"
+#include "platform/twips_placement.h"
 #include "shade_chart.h"
 #include "swatch.h"
-#include "window_placement.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -68,12 +68,12 @@ Form1::Form1(QuelbrinValues& values, QWidget* parent)
       values(values) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Quelbrin"));
-    SizeInTwips(*this, values.twips, outerWidth, outerHeight);
+    platform::sizeInTwips(*this, values.twips, outerWidth, outerHeight);
     BuildControls();
     WireEvents();
 
     // Window load.
-    CentreOnScreen(*this, values.twips);
+    platform::centreOnScreen(*this, values.twips);
     ResetSliders(*this);
     // Both end swatches show their colour from the start (the sliders may not have changed).
     SliderChanged(*this, 1);
@@ -102,8 +102,8 @@ double Form1::OuterHeightTwips() const {
 }
 
 void Form1::BuildControls() {
-    const Twips& t = values.twips;
-    const QFont captionFont = msSerifFont(8.25);
+    const platform::Twips& t = values.twips;
+    const QFont captionFont = platform::serifFont(8.25, true);
 
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(this);
@@ -112,7 +112,7 @@ void Form1::BuildControls() {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         SetColour(*label, QPalette::WindowText, labelColours[i % 3]);
         const Box& b = labelBoxes[i];
-        PlaceInTwips(*label, t, b.left, b.top, b.width, b.height);
+        platform::placeInTwips(*label, t, b.left, b.top, b.width, b.height);
         labels[i] = label;
     }
 
@@ -127,7 +127,7 @@ void Form1::BuildControls() {
         slider->setInvertedAppearance(true);
         slider->setInvertedControls(true);
         const Box& b = sliderBoxes[i];
-        PlaceInTwips(*slider, t, b.left, b.top, b.width, b.height);
+        platform::placeInTwips(*slider, t, b.left, b.top, b.width, b.height);
         sliders[i] = slider;
     }
 
@@ -136,17 +136,18 @@ void Form1::BuildControls() {
         Name(*button, QStringLiteral("Command%1").arg(i + 1), true);
         button->setFont(captionFont);
         const Box& b = commandBoxes[i];
-        PlaceInTwips(*button, t, b.left, b.top, b.width, b.height);
+        platform::placeInTwips(*button, t, b.left, b.top, b.width, b.height);
         commands[i] = button;
     }
 
     Frame1 = new FrameBox(QStringLiteral("Palette"), this);
     Name(*Frame1, QStringLiteral("Frame1"), true);
-    Frame1->setFont(msSerifFont(12));
+    Frame1->setFont(platform::serifFont(12, true));
     Frame1->setAutoFillBackground(true);
     SetColour(*Frame1, QPalette::Window, QColor(64, 64, 64));
     SetColour(*Frame1, QPalette::WindowText, QColor(255, 255, 0));
-    PlaceInTwips(*Frame1, t, frameBox.left, frameBox.top, frameBox.width, frameBox.height);
+    platform::placeInTwips(*Frame1, t, frameBox.left, frameBox.top, frameBox.width,
+                           frameBox.height);
 
     // Swatch k lies in row (k - 1) div 6 and column (k - 1) mod 6; neighbours overlap by 15
     // twips and share their borders. The first three belong to Frame1 (the same spot, given
@@ -158,16 +159,18 @@ void Form1::BuildControls() {
         auto* swatch = new Swatch(inFrame ? static_cast<QWidget*>(Frame1) : this);
         Name(*swatch, QStringLiteral("Picture%1").arg(k), false);
         if (inFrame)
-            PlaceInTwips(*swatch, t, 120 + 360 * column, 360, swatchSide, swatchSide);
+            platform::placeInTwips(*swatch, t, 120 + 360 * column, 360, swatchSide, swatchSide);
         else
-            PlaceInTwips(*swatch, t, 2280 + 360 * column, 1440 + 360 * row, swatchSide, swatchSide);
+            platform::placeInTwips(*swatch, t, 2280 + 360 * column, 1440 + 360 * row, swatchSide,
+                                   swatchSide);
         swatch->raise();
         pictures[k - 1] = swatch;
     }
 
     Image1 = new QLabel(this);
     Name(*Image1, QStringLiteral("Image1"), false);
-    PlaceInTwips(*Image1, t, imageBox.left, imageBox.top, imageBox.width, imageBox.height);
+    platform::placeInTwips(*Image1, t, imageBox.left, imageBox.top, imageBox.width,
+                           imageBox.height);
     Image1->hide();
 }
 

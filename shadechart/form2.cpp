@@ -1,7 +1,7 @@
 #include "form2.h"
 
-#include "serif_font.h"
-#include "window_placement.h"
+#include "platform/fonts.h"
+#include "platform/twips_placement.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,28 +26,29 @@ constexpr Line lines[] = {
 
 } // namespace
 
-Form2::Form2(const Twips& twips, QWidget* parent) : QWidget(parent, Qt::Window) {
+Form2::Form2(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" A propos"));
-    setFont(msSerifFont(8.25));
-    SizeInTwips(*this, twips, 2385, 2265);
+    setFont(platform::serifFont(8.25, true));
+    platform::sizeInTwips(*this, twips, 2385, 2265);
 
     for (const Line& line : lines) {
         auto* label = new QLabel(QString::fromUtf8(line.text), this);
         label->setObjectName(QString::fromLatin1(line.name));
         label->setAlignment(Qt::AlignCenter);
-        PlaceInTwips(*label, twips, 60, line.top, 2265, line.height);
+        platform::placeInTwips(*label, twips, 60, line.top, 2265, line.height);
     }
-    if (auto* title = findChild<QLabel*>(QStringLiteral("Label1"))) title->setFont(msSerifFont(12));
+    if (auto* title = findChild<QLabel*>(QStringLiteral("Label1")))
+        title->setFont(platform::serifFont(12, true));
 
     Command1 = new QPushButton(QStringLiteral("O K"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFont(msSerifFont(12));
-    PlaceInTwips(*Command1, twips, 480, 1560, 1455, 495);
+    Command1->setFont(platform::serifFont(12, true));
+    platform::placeInTwips(*Command1, twips, 480, 1560, 1455, 495);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
-    CentreOnScreen(*this, twips);
+    platform::centreOnScreen(*this, twips);
 }
 
 } // namespace shadechart

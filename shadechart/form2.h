@@ -1,6 +1,6 @@
 #pragma once
 
-#include "twips.h"
+#include "platform/twips.h"
 
 #include <QWidget>
 
@@ -13,7 +13,7 @@ namespace shadechart {
 class Form2 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form2(const Twips& twips, QWidget* parent = nullptr);
+    explicit Form2(const platform::Twips& twips, QWidget* parent = nullptr);
 
     QPushButton* Command1 = nullptr;
 };

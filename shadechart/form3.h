@@ -1,6 +1,6 @@
 #pragma once
 
-#include "twips.h"
+#include "platform/twips.h"
 
 #include <QWidget>
 
@@ -15,7 +15,7 @@ namespace shadechart {
 class Form3 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form3(const Twips& twips, QWidget* parent = nullptr);
+    explicit Form3(const platform::Twips& twips, QWidget* parent = nullptr);
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;

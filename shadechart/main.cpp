@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
 
     shadechart::QuelbrinValues values;
-    values.twips = shadechart::Twips::fromScreen(QGuiApplication::primaryScreen());
+    values.twips = platform::Twips::fromScreen(QGuiApplication::primaryScreen());
     shadechart::Form1 form(values);
     form.show();
     return app.exec();

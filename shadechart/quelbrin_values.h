@@ -1,6 +1,6 @@
 #pragma once
 
-#include "twips.h"
+#include "platform/twips.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ namespace shadechart {
 // The program-wide values of Quelbrin. The application owns the one instance and hands it to
 // Form1; a test builds its own with the twips ratio it wants.
 struct QuelbrinValues {
-    Twips twips;
+    platform::Twips twips;
     // Change of each component from one swatch (or palette entry) to the next. Single precision
     // on purpose: the palette's entries are floor(left + k * step) with this float step, which
     // is what other tools reading the palette expect (85 to 0 gives 83 at entry 3, not 84).

@@ -22,7 +22,7 @@ float SwatchStep(int left, int right) {
 }
 
 std::int32_t ShadeOf(int left, std::int16_t index, float step) {
-    return std::int32_t(roundHalfEven(double(left) + double(index) * double(step)));
+    return std::int32_t(platform::roundHalfEven(double(left) + double(index) * double(step)));
 }
 
 } // namespace
@@ -35,9 +35,10 @@ void ResetSliders(Form1& form) {
     }
 }
 
-void FillSwatch(Swatch& swatch, const Twips& twips, int red, int green, int blue) {
-    const double bandHeight = roundHalfEven(twips.fromPixelsY(swatch.height()) / bandsPerSwatch);
-    const double width = roundHalfEven(twips.fromPixelsX(swatch.width()));
+void FillSwatch(Swatch& swatch, const platform::Twips& twips, int red, int green, int blue) {
+    const double bandHeight =
+        platform::roundHalfEven(twips.fromPixelsY(swatch.height()) / bandsPerSwatch);
+    const double width = platform::roundHalfEven(twips.fromPixelsX(swatch.width()));
     const QColor colour(red, green, blue);
     for (int i = 1; i <= bandsPerSwatch; ++i)
         swatch.drawBox(twips.toPixels(0, (i - 1) * bandHeight, width, bandHeight), colour);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "twips.h"
+#include "platform/twips.h"
 
 namespace shadechart {
 
@@ -13,7 +13,7 @@ void ResetSliders(Form1& form);
 
 // Paints a swatch in one colour: 63 bands of round(outer height / 63) twips (6 for the 375-twip
 // swatches), which cover the whole box.
-void FillSwatch(Swatch& swatch, const Twips& twips, int red, int green, int blue);
+void FillSwatch(Swatch& swatch, const platform::Twips& twips, int red, int green, int blue);
 
 // The change of a slider's value, also while its thumb is dragged: its label shows the value and
 // the end swatch of its colour (Picture1 for the left colour, Picture36 for the right) is

@@ -86,10 +86,10 @@ bool readSection(ItemReader& reader, std::array<QString, N>& table, int limit, i
     while (const auto text = reader.next()) {
         const Item item = classify(*text);
         if (item.kind == Kind::EndMark) return true;
-        if (item.kind != Kind::Entry || item.key > limit) continue;
-        const auto index = qint64(std::nearbyint(item.key)); // halves go to the even neighbour
-        if (index < 0) continue;                             // no table has a cell below 0
-        table[std::size_t(index + shift)] =
+        if (item.kind != Kind::Entry) continue;
+        const std::optional<int> cell = EntryCell(item.key, limit);
+        if (!cell) continue;
+        table[std::size_t(*cell + shift)] =
             enclose ? QLatin1Char('-') + item.value + QLatin1Char('-') : item.value;
     }
     return false;
@@ -102,6 +102,13 @@ constexpr char16_t cp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 } // namespace
+
+std::optional<int> EntryCell(double key, int limit) {
+    // The range is tested on the number itself, before any conversion: a key such as -1e300
+    // fits no integer. No table has a cell below 0.
+    if (!(key <= limit) || !(key >= -0.5)) return std::nullopt;
+    return int(std::nearbyint(key)); // halves go to the even neighbour
+}
 
 double ConfigurationKey(const QString& text) {
     // Blanks anywhere in the number are ignored.
@@ -137,30 +144,30 @@ double ConfigurationKey(const QString& text) {
     return ok && std::isfinite(value) ? value : 0;
 }
 
-Configuration ReadConfiguration(const QString& text) {
-    Configuration c;
+ConfigurationEnds ReadConfiguration(const QString& text, MainWindowState& s) {
+    ConfigurationEnds ends;
     ItemReader reader(text);
-    if (!readSection(reader, c.programCaptions, 40, 0, false)) return c;
-    c.programCaptionsEnded = true;
-    if (!readSection(reader, c.programCommands, 40, 0, false)) return c;
-    if (!readSection(reader, c.converterCaptions, 10, 0, false)) return c;
-    c.converterCaptionsEnded = true;
-    if (!readSection(reader, c.converterCommands, 10, 0, false)) return c;
-    if (!readSection(reader, c.filterParts, 10, 0, false)) return c;
-    c.filterEnded = true;
+    if (!readSection(reader, s.programCaptions, 40, 0, false)) return ends;
+    ends.programCaptions = true;
+    if (!readSection(reader, s.programCommands, 40, 0, false)) return ends;
+    if (!readSection(reader, s.converterCaptions, 10, 0, false)) return ends;
+    ends.converterCaptions = true;
+    if (!readSection(reader, s.converterCommands, 10, 0, false)) return ends;
+    if (!readSection(reader, s.filterParts, 10, 0, false)) return ends;
+    ends.filter = true;
     QStringList pieces;
     for (int k = 1; k <= 10; ++k)
-        pieces.append(c.filterParts[std::size_t(k)]);
-    c.openFilter = pieces.join(QLatin1Char('|'));
-    if (!readSection(reader, c.extensionLists, 10, 1, true)) return c;
-    // Section 7: the first item that is an entry or an end mark.
+        pieces.append(s.filterParts[std::size_t(k)]);
+    s.openFilter = pieces.join(QLatin1Char('|'));
+    if (!readSection(reader, s.extensionLists, 10, 1, true)) return ends;
+    // The picture converter: the first item that is an entry or an end mark ends the reading.
     while (const auto item = reader.next()) {
         const Item classified = classify(*item);
         if (classified.kind == Kind::Skipped) continue;
-        if (classified.kind == Kind::Entry) c.picConverterCommand = classified.value;
+        if (classified.kind == Kind::Entry) s.picConverterCommand = classified.value;
         break;
     }
-    return c;
+    return ends;
 }
 
 QString DecodeConfigurationBytes(const QByteArray& bytes) {
@@ -204,20 +211,12 @@ ConfigurationSource LoadConfigurationFile(const QString& appDir, const QString& 
     return source;
 }
 
-void ApplyConfiguration(Form1& form, const Configuration& c) {
-    MainWindowState& s = form.state;
-    s.programCaptions = c.programCaptions;
-    s.programCommands = c.programCommands;
-    s.converterCaptions = c.converterCaptions;
-    s.converterCommands = c.converterCommands;
-    s.filterParts = c.filterParts;
-    s.extensionLists = c.extensionLists;
-    if (c.filterEnded) s.openFilter = c.openFilter;
-    s.picConverterCommand = c.picConverterCommand;
-    if (c.programCaptionsEnded)
+void ShowConfiguredCaptions(Form1& form, const ConfigurationEnds& ends) {
+    const MainWindowState& s = form.state;
+    if (ends.programCaptions)
         for (int k = 1; k <= 40; ++k)
             form.menus.T[std::size_t(k)]->setText(s.programCaptions[std::size_t(k)]);
-    if (c.converterCaptionsEnded)
+    if (ends.converterCaptions)
         for (int k = 1; k <= 10; ++k)
             form.menus.E[std::size_t(k)]->setText(s.converterCaptions[std::size_t(k)]);
 }

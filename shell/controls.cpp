@@ -6,6 +6,11 @@
 
 namespace shell {
 
+void StatusLine::setText(const QString& text) {
+    QLineEdit::setText(text);
+    setCursorPosition(0);
+}
+
 void StatusLine::setTextColour(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::Text, colour);
@@ -18,7 +23,15 @@ QColor StatusLine::textColour() const {
 
 void StatusLine::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    emit clicked();
+    leftPressed = event->button() == Qt::LeftButton;
+}
+
+void StatusLine::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    const bool click = leftPressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    leftPressed = false;
+    if (click) emit clicked();
 }
 
 ImageView::ImageView(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -80,14 +93,29 @@ void PanelFrame::setLook(const QColor& background, const QColor& caption, const 
                       .arg(objectName(), background.name(), caption.name()));
 }
 
-void PanelFrame::mousePressEvent(QMouseEvent* event) {
-    QGroupBox::mousePressEvent(event);
-    emit clicked();
+// A press that a control inside the frame ignored (a label does) reaches the frame too; only
+// one on the frame's own surface counts.
+bool PanelFrame::onSurface(const QMouseEvent* event) const {
+    const QPoint at = event->position().toPoint();
+    return rect().contains(at) && childAt(at) == nullptr;
 }
 
+void PanelFrame::mousePressEvent(QMouseEvent* event) {
+    QGroupBox::mousePressEvent(event);
+    leftPressed = event->button() == Qt::LeftButton && onSurface(event);
+}
+
+void PanelFrame::mouseReleaseEvent(QMouseEvent* event) {
+    QGroupBox::mouseReleaseEvent(event);
+    const bool click = leftPressed && event->button() == Qt::LeftButton && onSurface(event);
+    leftPressed = false;
+    if (click) emit clicked();
+}
+
+// The second press of a double click: the double click, and no second click at its release.
 void PanelFrame::mouseDoubleClickEvent(QMouseEvent* event) {
-    QGroupBox::mouseDoubleClickEvent(event);
-    emit doubleClicked();
+    leftPressed = false;
+    if (event->button() == Qt::LeftButton && onSurface(event)) emit doubleClicked();
 }
 
 PrinterSetup::PrinterSetup(QObject* parent) : QObject(parent) {

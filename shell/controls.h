@@ -15,11 +15,15 @@ class QPrinter;
 
 namespace shell {
 
-// Text1: the one-line status line. The user can click it (Part of the periodic refresh).
+// Text1: the one-line status line. A click on it (a left-button press and release on the line)
+// restarts the periodic refresh.
 class StatusLine : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
+    // Sets the text and shows its beginning: a status text longer than the line starts with the
+    // path, which is what the user must see. (Hides QLineEdit::setText, which shows the end.)
+    void setText(const QString& text);
     void setTextColour(const QColor& colour);
     QColor textColour() const;
 signals:
@@ -27,6 +31,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool leftPressed = false;
 };
 
 // An image view (Image1, Image2, Image3) or picture box (Picture3, Picture4). It shows its
@@ -58,7 +66,9 @@ private:
     QColor backgroundColour;
 };
 
-// A panel frame (Frame1..Frame7) that reports clicks and double clicks on itself.
+// A panel frame (Frame1..Frame7) that reports clicks and double clicks on itself: a left-button
+// press and release on the frame's own surface. A press on a control inside it (a slider, a
+// label, a button), or with another button, is no click on the frame.
 class PanelFrame : public QGroupBox {
     Q_OBJECT
 public:
@@ -71,7 +81,12 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool onSurface(const QMouseEvent* event) const;
+    bool leftPressed = false;
 };
 
 // CommonDialog2: the printer set-up. The printer is made on first use, so that a window (and a

@@ -2,15 +2,15 @@
 
 #include "controls.h"
 #include "main_window.h"
+#include "picture_buffer.h"
 #include "status_line.h"
-#include "twips_layout.h"
 
 #include "imaging/dib.h"
 #include "platform/file_stamp.h"
-#include "platform/picture_buffer.h"
-#include "platform/twips.h"
+#include "platform/twips_placement.h"
 
 #include <cmath>
+#include <utility>
 
 namespace shell {
 
@@ -62,7 +62,8 @@ namespace {
 // The working file's pixels, read only when the file may have changed since the last read.
 bool workingPicture(Form1& form, const platform::FileStamp& stamp, QImage& picture) {
     DisplayCache& cache = form.displayCache;
-    if (cache.settled && cache.stamp == stamp && !cache.picture.isNull()) {
+    const bool justWritten = std::exchange(cache.justWritten, false);
+    if ((cache.settled || justWritten) && cache.stamp == stamp && !cache.picture.isNull()) {
         picture = cache.picture;
         return true;
     }
@@ -85,31 +86,35 @@ bool workingPicture(Form1& form, const platform::FileStamp& stamp, QImage& pictu
 
 } // namespace
 
+void AdoptWrittenPicture(Form1& form, const QImage& picture) {
+    DisplayCache& cache = form.displayCache;
+    cache.clear();
+    cache.stamp = platform::fileStamp(form.program.workingPath);
+    cache.picture = picture;
+    cache.justWritten = cache.stamp.exists && !picture.isNull();
+}
+
 void RefreshDisplay(Form1& form) {
     MainWindowState& s = form.state;
-    // 1. The size in K, counted in 64 bits so that big pictures display too.
+    // The size in K, counted in 64 bits so that big pictures display too.
     const platform::FileStamp stamp = platform::fileStamp(form.program.workingPath);
     if (!stamp.exists) return;
     const qint64 sizeK = stamp.size / 1000;
 
-    // 2. Picture1 takes the picture and sizes itself to it.
+    // Picture1 takes the picture and sizes itself to it; its outer size is kept in twips.
     QImage picture;
     if (!workingPicture(form, stamp, picture)) return;
     form.Picture1->setImage(picture);
-
-    // 3. Its outer size in twips.
     s.pictureHeight = qint32(std::nearbyint(double(picture.height()) * s.twipsPerPixelY));
     s.pictureWidth = qint32(std::nearbyint(double(picture.width()) * s.twipsPerPixelX));
 
-    // 4. The status text.
     SetStatus(form,
               StatusText(s.openedPath, s.pictureHeight, s.pictureWidth, s.twipsPerPixelX,
                          s.twipsPerPixelY, sizeK, s.colourDepthLabel),
               colours::darkBlue);
     form.Text1->show();
 
-    // 5 to 7. Fitting.
-    const QRectF status = twipsGeometry(form.Text1);
+    const QRectF status = platform::twipsPlace(*form.Text1);
     FitInput in;
     in.windowWidth = form.windowWidthTwips;
     in.windowHeight = form.windowHeightTwips;
@@ -122,11 +127,12 @@ void RefreshDisplay(Form1& form) {
     const FitResult fit = FitView(in);
     s.displayScale = fit.displayScale;
 
-    // 8. Image1 shows the same pixels, scaled once to its size when it stretches.
+    // Image1 shows the same pixels, scaled once to its size when it stretches, centred below the
+    // status line.
+    const QRectF place(fit.viewLeft, fit.viewTop, fit.viewWidth, fit.viewHeight);
     QImage view = picture;
     if (fit.fitted) {
-        const QSize target(platform::twipsToPixels(fit.viewWidth, s.twipsPerPixelX),
-                           platform::twipsToPixels(fit.viewHeight, s.twipsPerPixelY));
+        const QSize target = form.twips().toPixels(place).size();
         DisplayCache& cache = form.displayCache;
         if (cache.picture.cacheKey() == picture.cacheKey() && cache.viewFor == target &&
             !cache.view.isNull()) {
@@ -142,11 +148,7 @@ void RefreshDisplay(Form1& form) {
     }
     form.Image1->setStretch(fit.fitted);
     form.Image1->setImage(view);
-
-    // 9. Centred below the status line.
-    form.placeTwips(form.Image1, fit.viewLeft, fit.viewTop, fit.viewWidth, fit.viewHeight);
-
-    // 10.
+    platform::placeInTwips(*form.Image1, form.twips(), place);
     form.Image1->show();
     form.setCursor(Qt::ArrowCursor);
 }

@@ -2,6 +2,7 @@
 
 // RefreshDisplay: shows the working file fitted to the window, with the status text.
 
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -48,5 +49,10 @@ FitResult FitView(const FitInput& in);
 // step. The file is read once per change: an unchanged file (same size, nanosecond mtime, inode,
 // and settled when read) reuses the pixels already read.
 void RefreshDisplay(Form1& form);
+
+// The picture this window has just written to the working file, so that the refresh that
+// follows shows it without reading the file back (the file holds exactly these pixels). Only
+// that refresh trusts it: later ones go by the file's stamp as usual.
+void AdoptWrittenPicture(Form1& form, const QImage& picture);
 
 } // namespace shell

@@ -12,8 +12,9 @@ namespace shell {
 struct DisplayCache {
     platform::FileStamp stamp;
     bool settled = false;
-    QImage picture; // as read, never drawn on (Picture1 gets a shared copy)
-    QImage view;    // the picture scaled for Image1, valid for viewFor
+    bool justWritten = false; // the picture is the one this window just wrote to the file
+    QImage picture;           // as read, never drawn on (Picture1 gets a shared copy)
+    QImage view;              // the picture scaled for Image1, valid for viewFor
     QSize viewFor;
 
     void clear() { *this = DisplayCache{}; }

@@ -1,9 +1,10 @@
 #include "main_window.h"
 
 #include "controls.h"
-#include "twips_layout.h"
+#include "picture_buffer.h"
 
-#include "platform/picture_buffer.h"
+#include "platform/fonts.h"
+#include "platform/twips_placement.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -19,21 +20,8 @@ namespace shell {
 
 namespace {
 
-// The fonts of the window's description, with the families that are installed here.
-QFont serif(double points, bool bold = false) {
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QFont sans(double points) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    return font;
-}
+using platform::sansFont;
+using platform::serifFont;
 
 QIcon makeWindowIcon() {
     QPixmap pixmap(32, 32);
@@ -46,7 +34,7 @@ QIcon makeWindowIcon() {
     p.setPen(QColor(0, 0, 64));
     p.drawRoundedRect(1, 1, 30, 30, 5, 5);
     p.setPen(Qt::white);
-    p.setFont(serif(16, true));
+    p.setFont(serifFont(16, true));
     p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("L"));
     return QIcon(pixmap);
 }
@@ -98,18 +86,22 @@ Form1::Form1(ProgramValues& programValues, QWidget* parent)
 
 Form1::~Form1() = default;
 
+platform::Twips Form1::twips() const {
+    platform::Twips t;
+    if (state.twipsPerPixelX > 0) t.perPixelX = state.twipsPerPixelX;
+    if (state.twipsPerPixelY > 0) t.perPixelY = state.twipsPerPixelY;
+    return t;
+}
+
 void Form1::placeTwips(QWidget* control, double left, double top, double width, double height) {
-    const float tx = state.twipsPerPixelX > 0 ? state.twipsPerPixelX : 15.0f;
-    const float ty = state.twipsPerPixelY > 0 ? state.twipsPerPixelY : 15.0f;
-    setTwipsGeometry(control, QRectF(left, top, width, height), tx, ty);
+    platform::placeInTwips(*control, twips(), left, top, width, height);
 }
 
 void Form1::applyTwipsPerPixel() {
     const auto controls = canvas->findChildren<QWidget*>();
     for (QWidget* control : controls) {
-        const QRectF twips = twipsGeometry(control);
-        if (!twips.isNull())
-            placeTwips(control, twips.left(), twips.top(), twips.width(), twips.height());
+        const QRectF place = platform::twipsPlace(*control);
+        if (!place.isNull()) platform::placeInTwips(*control, twips(), place);
     }
 }
 
@@ -121,13 +113,13 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::buildControls() {
     canvas = new QWidget(this);
     canvas->setObjectName(QStringLiteral("Form1Canvas"));
-    canvas->setFont(serif(13.5));
+    canvas->setFont(serifFont(13.5));
     setCentralWidget(canvas);
 
     Text1 = new StatusLine(canvas);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Text1"));
-    Text1->setFont(sans(8.25));
+    Text1->setFont(sansFont(8.25));
     Text1->setFrame(true);
     placeTwips(Text1, -3840, -360, 6612, 288);
 
@@ -136,12 +128,12 @@ void Form1::buildControls() {
     Image1->hide();
     placeTwips(Image1, 1080, 840, 972, 492);
 
-    Picture1 = new platform::PictureBuffer(QStringLiteral("Picture1"), this);
+    Picture1 = new PictureBuffer(QStringLiteral("Picture1"), this);
     Picture1->background = QColor(128, 128, 128);
     Picture1->autoRedraw = true;
-    Picture2 = new platform::PictureBuffer(QStringLiteral("Picture2"), this);
+    Picture2 = new PictureBuffer(QStringLiteral("Picture2"), this);
     Picture2->autoSize = true;
-    Picture5 = new platform::PictureBuffer(QStringLiteral("Picture5"), this);
+    Picture5 = new PictureBuffer(QStringLiteral("Picture5"), this);
     Picture5->background = QColor(0, 0, 0);
     Picture5->autoRedraw = true;
     Picture5->visible = false;
@@ -165,20 +157,20 @@ void Form1::buildPanels() {
 
     Frame1 = new PanelFrame(QStringLiteral("Frame1"), QStringLiteral("Ajustement de la Luminosité"),
                             canvas);
-    Frame1->setLook(QColor(0, 255, 0), darkBlue, serif(13.5, true));
+    Frame1->setLook(QColor(0, 255, 0), darkBlue, serifFont(13.5, true));
     placeTwips(Frame1, 1200, 2040, 5055, 975);
     Slider1 = makeSlider(QStringLiteral("Slider1"), Qt::Horizontal, 0, 200, Frame1);
     placeTwips(Slider1, 120, 360, 4815, 495);
 
     Frame2 =
         new PanelFrame(QStringLiteral("Frame2"), QStringLiteral("De 2 à 256 couleurs"), canvas);
-    Frame2->setLook(QColor(255, 255, 0), darkBlue, serif(13.5, true));
+    Frame2->setLook(QColor(255, 255, 0), darkBlue, serifFont(13.5, true));
     placeTwips(Frame2, 1560, 4560, 5055, 975);
     Slider2 = makeSlider(QStringLiteral("Slider2"), Qt::Horizontal, 2, 256, Frame2);
     placeTwips(Slider2, 120, 360, 4815, 495);
 
     Frame3 = new PanelFrame(QStringLiteral("Frame3"), QStringLiteral("Zoom (10% à 200%)"), canvas);
-    Frame3->setLook(QColor(0, 255, 255), darkBlue, serif(13.5, true));
+    Frame3->setLook(QColor(0, 255, 255), darkBlue, serifFont(13.5, true));
     placeTwips(Frame3, 2880, 480, 5055, 975);
     Slider7 = makeSlider(QStringLiteral("Slider7"), Qt::Horizontal, 10, 200, Frame3);
     placeTwips(Slider7, 120, 360, 4815, 495);
@@ -187,7 +179,7 @@ void Form1::buildPanels() {
 
     // The colourising panel.
     Frame4 = new PanelFrame(QStringLiteral("Frame4"), QStringLiteral("Couleur"), canvas);
-    Frame4->setLook(QColor(128, 255, 255), blue, serif(13.5, true));
+    Frame4->setLook(QColor(128, 255, 255), blue, serifFont(13.5, true));
     placeTwips(Frame4, 840, 2280, 4695, 5175);
     const struct {
         QLabel** label;
@@ -221,13 +213,13 @@ void Form1::buildPanels() {
 
     Frame5 =
         new PanelFrame(QStringLiteral("Frame5"), QStringLiteral("Opérateurs booléens"), Frame4);
-    Frame5->setLook(QColor(128, 128, 255), QColor(64, 0, 0), serif(13.5, true));
+    Frame5->setLook(QColor(128, 128, 255), QColor(64, 0, 0), serifFont(13.5, true));
     placeTwips(Frame5, 1680, 360, 2895, 2655);
     for (int i = 1; i <= 6; ++i) {
         Option[i] = new QRadioButton(operatorCaptions[i - 1], Frame5);
         Option[i]->setObjectName(QStringLiteral("Option%1").arg(i));
         Option[i]->setStyleSheet(optionLook);
-        Option[i]->setFont(serif(i == 3 ? 8.25 : 9.75, i == 3));
+        Option[i]->setFont(serifFont(i == 3 ? 8.25 : 9.75, i == 3));
         placeTwips(Option[i], 120, 360 * i, 2655, i == 6 ? 375 : 315);
     }
     Picture3 = new ImageView(QStringLiteral("Picture3"), Frame4);
@@ -243,27 +235,27 @@ void Form1::buildPanels() {
     // The merging panel.
     Frame6 =
         new PanelFrame(QStringLiteral("Frame6"), QStringLiteral("Fusion de deux images"), canvas);
-    Frame6->setLook(QColor(128, 255, 255), blue, serif(13.5, true));
+    Frame6->setLook(QColor(128, 255, 255), blue, serifFont(13.5, true));
     placeTwips(Frame6, 4080, 1800, 5775, 3735);
     Frame7 =
         new PanelFrame(QStringLiteral("Frame7"), QStringLiteral("Opérateurs booléens"), Frame6);
-    Frame7->setLook(QColor(128, 128, 255), QColor(64, 0, 0), serif(13.5, true));
+    Frame7->setLook(QColor(128, 128, 255), QColor(64, 0, 0), serifFont(13.5, true));
     placeTwips(Frame7, 120, 360, 2655, 3255);
     for (int i = 7; i <= 12; ++i) {
         Option[i] = new QRadioButton(operatorCaptions[i - 7], Frame7);
         Option[i]->setObjectName(QStringLiteral("Option%1").arg(i));
         Option[i]->setStyleSheet(optionLook);
         if (i == 9)
-            Option[i]->setFont(serif(8.25, true));
+            Option[i]->setFont(serifFont(8.25, true));
         else if (i == 11)
-            Option[i]->setFont(serif(9.75, true));
+            Option[i]->setFont(serifFont(9.75, true));
         else
-            Option[i]->setFont(serif(9.75));
+            Option[i]->setFont(serifFont(9.75));
         placeTwips(Option[i], 120, 360 + 480 * (i - 7), 2415, 375);
     }
     Command3 =
         makeButton(QStringLiteral("Command3"), QStringLiteral("Charger la seconde image"), Frame6);
-    Command3->setFont(serif(9.75, true));
+    Command3->setFont(serifFont(9.75, true));
     placeTwips(Command3, 2880, 360, 2775, 375);
     Command4 = makeButton(QStringLiteral("Command4"), QStringLiteral("Annuler"), Frame6);
     placeTwips(Command4, 2880, 840, 2775, 375);

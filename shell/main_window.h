@@ -5,14 +5,16 @@
 // subsystems (shell/ status and display, document/ working file, operations/, output/,
 // compose/, launcher/) and are wired by the application.
 //
-// Sliders: a position set from code never applies anything. HidePanels sets them under a
-// QSignalBlocker; handlers connect to user-action signals (sliderMoved, sliderReleased,
-// actionTriggered) or test isSliderDown(), never to a bare valueChanged.
+// Sliders: every position a user gives applies, whichever way it comes (mouse, keys, wheel, the
+// accessibility layer); the program's own settings stay silent because it makes them under a
+// QSignalBlocker (HidePanels does).
 
 #include "display_cache.h"
 #include "main_window_state.h"
 #include "menu_bar.h"
 #include "program_values.h"
+
+#include "platform/twips.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,14 +28,11 @@ class QRadioButton;
 class QSlider;
 class QTimer;
 
-namespace platform {
-class PictureBuffer;
-}
-
 namespace shell {
 
 class ImageView;
 class PanelFrame;
+class PictureBuffer;
 class PrinterSetup;
 class StatusLine;
 
@@ -56,9 +55,9 @@ public:
     QWidget* canvas = nullptr; // the client area the controls are placed on
     StatusLine* Text1 = nullptr;
     ImageView* Image1 = nullptr;
-    platform::PictureBuffer* Picture1 = nullptr;
-    platform::PictureBuffer* Picture2 = nullptr;
-    platform::PictureBuffer* Picture5 = nullptr;
+    PictureBuffer* Picture1 = nullptr;
+    PictureBuffer* Picture2 = nullptr;
+    PictureBuffer* Picture5 = nullptr;
     ImageView* Image3 = nullptr;
 
     PanelFrame* Frame1 = nullptr; // brightness
@@ -101,6 +100,8 @@ public:
     // RefreshDisplay's memory of the working file (shell/display.cpp).
     DisplayCache displayCache;
 
+    // The window's twips per pixel (15 until start-up has read the screen's).
+    platform::Twips twips() const;
     // Places a control by its twips geometry, converted with the window's twips per pixel.
     void placeTwips(QWidget* control, double left, double top, double width, double height);
     // Places every control again from its twips geometry, after the twips per pixel changed.

@@ -122,7 +122,7 @@ void MenuBar::build(QMenuBar* bar) {
     huitbit = addItem(options, QStringLiteral("Afficher en Couleurs 8 bits"), "huitbit");
     Gardervco =
         addItem(options, QStringLiteral("Conserver le Nombre de Couleurs d'Origine"), "Gardervco");
-    // The window's description gives both a check mark; start-up leaves only one.
+    // Both are built with a check mark; start-up runs the handler that leaves only one.
     huitbit->setCheckable(true);
     huitbit->setChecked(true);
     Gardervco->setCheckable(true);

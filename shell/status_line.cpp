@@ -39,6 +39,10 @@ bool FailureShown(const Form1& form) {
     return form.Text1->text() == form.state.failureText;
 }
 
+bool FailureOrHalftone(const Form1& form) {
+    return FailureShown(form) || form.state.halftoneShown == 1;
+}
+
 void StatusLineClicked(Form1& form) {
     form.Timer1->start();
 }

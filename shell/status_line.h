@@ -1,7 +1,8 @@
 #pragma once
 
-// The status operations: every Part reports progress and failure through these. None shows a
-// dialog box. The status line is in the failure state while its whole text is failureText.
+// The status operations: every command reports progress and failure through these, on the status
+// line Text1; none shows a dialog box. The status line is in the failure state while its whole
+// text is failureText, and most commands then refuse to run.
 
 #include <QColor>
 #include <QString>
@@ -36,6 +37,9 @@ void ShowProgramMissing(Form1& form);
 
 // The status line shows exactly failureText: guarded commands do nothing.
 bool FailureShown(const Form1& form);
+// The guard of most colour operations: the failure state, or a halftone result on display
+// (halftoneShown 1).
+bool FailureOrHalftone(const Form1& form);
 
 // Sets the status line's text and colour without touching its visibility.
 void SetStatus(Form1& form, const QString& text, const QColor& colour);

@@ -7,7 +7,7 @@
 #include "document/open_dialog.h"
 #include "document/open_image.h"
 #include "document/open_picture.h"
-#include "launcher/start_process.h"
+#include "platform/process_start.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
 
@@ -309,17 +309,17 @@ void TestOpen::converterCommandWords() {
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
     // The chosen path is one word, whatever it holds; quotes of the command group as a shell's.
     const QString path = QStringLiteral("/tmp/a b; rm -rf x $(y) 'c'.gif");
-    QCOMPARE(launcher::CommandWords(QStringLiteral("conv --mode \"a b\""), path, appDir.path()),
+    QCOMPARE(platform::CommandWords(QStringLiteral("conv --mode \"a b\""), path, appDir.path()),
              QStringList({beside, QStringLiteral("--mode"), QStringLiteral("a b"), path}));
     // A name not beside the program is left for PATH; a path is taken as it stands.
-    QCOMPARE(launcher::CommandWords(QStringLiteral("gm convert"), path, appDir.path()),
+    QCOMPARE(platform::CommandWords(QStringLiteral("gm convert"), path, appDir.path()),
              QStringList({QStringLiteral("gm"), QStringLiteral("convert"), path}));
-    QCOMPARE(launcher::CommandWords(QStringLiteral("./conv"), path, appDir.path()).first(),
+    QCOMPARE(platform::CommandWords(QStringLiteral("./conv"), path, appDir.path()).first(),
              QStringLiteral("./conv"));
-    QVERIFY(launcher::CommandWords(QStringLiteral("   "), path, appDir.path()).isEmpty());
-    QCOMPARE(launcher::StartDetached(QString(), path, appDir.path()), ENOENT);
-    QCOMPARE(launcher::StartDetached(QStringLiteral("lumbrado-no-such-program"), path, {}), ENOENT);
-    QCOMPARE(launcher::StartDetached(QStringLiteral("true"), path, {}), 0);
+    QVERIFY(platform::CommandWords(QStringLiteral("   "), path, appDir.path()).isEmpty());
+    QCOMPARE(platform::StartDetached(QString(), path, appDir.path()), ENOENT);
+    QCOMPARE(platform::StartDetached(QStringLiteral("lumbrado-no-such-program"), path, {}), ENOENT);
+    QCOMPARE(platform::StartDetached(QStringLiteral("true"), path, {}), 0);
 }
 
 QTEST_MAIN(TestOpen)

@@ -2,10 +2,10 @@
 // release of images no field names any more.
 #include "../shell/window_fixture.h"
 
+#include "platform/twips_placement.h"
 #include "shell/controls.h"
 #include "shell/hide_panels.h"
 #include "shell/status_line.h"
-#include "shell/twips_layout.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -333,7 +333,7 @@ void TestWorkingFile::resetDocument() {
     QVERIFY(f.Image1->isHidden());
     QVERIFY(f.Text1->isHidden());
     QCOMPARE(f.Text1->text(), QString());
-    QCOMPARE(shell::twipsGeometry(f.Image1).size(),
+    QCOMPARE(platform::twipsPlace(*f.Image1).size(),
              QSizeF(f.windowWidthTwips - 50, f.windowHeightTwips - 50));
     // Undo in the new document never brings back an image of the previous one.
     f.menus.defaire->trigger();

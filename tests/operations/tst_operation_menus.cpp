@@ -8,11 +8,32 @@
 #include "shell/controls.h"
 #include "shell/status_line.h"
 
+#include <QAccessible>
 #include <QCryptographicHash>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using fixture::Window;
 
 namespace {
+
+// Files this process writes can grow to `bytes` at most while it lives: the writes of the working
+// file fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+
+private:
+    rlimit saved{};
+};
 
 QByteArray fileHash(const QString& path) {
     QFile file(path);
@@ -44,14 +65,21 @@ private slots:
     void guardsAndLabels_data();
     void guardsAndLabels();
     void nothingRunsWithoutPicture();
+    void nothingRunsOnFailureText_data();
+    void nothingRunsOnFailureText();
+    void failedCommitKeepsState_data();
+    void failedCommitKeepsState();
     void brightnessNeverAccumulates();
     void slidersSetByProgramApplyNothing();
+    void accessibilityMovesApply_data();
+    void accessibilityMovesApply();
     void colourCountPanel();
     void zoomAndResample();
     void zoomKeepsFittingOff();
     void halftone_data();
     void halftone();
     void negative();
+    void negativeOfPalettePicture();
     void colourOptions();
     void openingWithEightBitOption();
 };
@@ -84,9 +112,11 @@ void TestOperationMenus::rotationsAndMirrors() {
     if (angle != 0) QCOMPARE(w.program.rotationAngle, qint16(angle));
     QCOMPARE(w->state.colourDepthLabel, QStringLiteral("HT"));
     QCOMPARE(w->state.halftoneShown, qint16(1));
-    QVERIFY(w->Image1->isVisible() || !w->Image1->isHidden());
-    QVERIFY(w->Text1->text().contains(QStringLiteral(" 37 x 23")) ||
-            w->Text1->text().contains(QStringLiteral(" 23 x 37")));
+    QVERIFY(!w->Image1->isHidden());
+    // The status line gives the new height first: a quarter turn swaps the sides.
+    const QSize size = picture.transformed(expected).size();
+    QVERIFY(w->Text1->text().contains(
+        QStringLiteral(" %1 x %2 ").arg(size.height()).arg(size.width())));
 }
 
 void TestOperationMenus::horizontalMirrorUndoesAsOneStep() {
@@ -217,6 +247,99 @@ void TestOperationMenus::nothingRunsWithoutPicture() {
     }
 }
 
+void TestOperationMenus::nothingRunsOnFailureText_data() {
+    QTest::addColumn<QString>("item");
+    for (const char* item :
+         {"Adoucir", "Echgris", "Vraicoul", "Demiton", "negatif", "Deux", "Seize", "Deucen"})
+        QTest::newRow(item) << item;
+}
+
+void TestOperationMenus::nothingRunsOnFailureText() {
+    QFETCH(QString, item);
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(40, 30, 3)));
+    driver::choose(w->menus.Cadix); // something to undo
+    // An outside program left a working file that cannot be read: opening the item's menu shows
+    // the failure text, and the item must then do nothing at all.
+    {
+        QFile file(w->program.workingPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const QByteArray before = fileHash(w->program.workingPath);
+    const imaging::DibHandle undoBefore = w->state.undoDib;
+    QVERIFY(undoBefore != 0);
+    driver::choose(*w, item);
+    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->state.undoDib, undoBefore);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(w->state.halftoneShown, qint16(0));
+    QCOMPARE(fileHash(w->program.workingPath), before);
+}
+
+void TestOperationMenus::failedCommitKeepsState_data() {
+    QTest::addColumn<QString>("before"); // an item run first, or ""
+    QTest::addColumn<QString>("item");   // the item whose write of the working file fails
+    QTest::addColumn<QString>("label");  // the label they leave
+    QTest::addColumn<QString>("labelOnSuccess");
+    QTest::newRow("Vraicoul after 2 colours") << "Deux"
+                                              << "Vraicoul"
+                                              << " 2"
+                                              << "24 bits";
+    QTest::newRow("Adoucir") << ""
+                             << "Adoucir"
+                             << "d'origine"
+                             << "24 bits";
+    QTest::newRow("Echgris") << "Seize"
+                             << "Echgris"
+                             << " 16"
+                             << "2";
+    QTest::newRow("Demiton") << ""
+                             << "Demiton"
+                             << "d'origine"
+                             << "HT";
+    QTest::newRow("Deucen") << ""
+                            << "Deucen"
+                            << "d'origine"
+                            << " 255";
+    QTest::newRow("huitbit") << ""
+                             << "huitbit"
+                             << "d'origine"
+                             << "256";
+}
+
+void TestOperationMenus::failedCommitKeepsState() {
+    QFETCH(QString, before);
+    QFETCH(QString, item);
+    QFETCH(QString, label);
+    QFETCH(QString, labelOnSuccess);
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(64, 48, 4)));
+    if (!before.isEmpty()) driver::choose(*w, before);
+    QCOMPARE(w->state.colourDepthLabel, label);
+    const QByteArray file = fileHash(w->program.workingPath);
+    const QImage current = fixture::same(imaging::DIBImage(w->program.currentDib));
+    {
+        const FileSizeLimit diskFull(100); // not even a BMP header fits
+        driver::choose(*w, item);
+    }
+    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->state.colourDepthLabel, label);
+    QCOMPARE(w->state.halftoneShown, qint16(0));
+    QCOMPARE(fileHash(w->program.workingPath), file);
+    // (The halftone's shrunk picture stays current until the next menu re-reads the file.)
+    if (item != QLatin1String("Demiton"))
+        QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), current);
+    // Undo writes the picture from before the failed item: the same one.
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), current);
+    QCOMPARE(w->state.colourDepthLabel, label);
+    // With room on the disk again the same item runs.
+    driver::choose(*w, item);
+    QCOMPARE(w->state.colourDepthLabel, labelOnSuccess);
+    QVERIFY(w->Text1->text().endsWith(QStringLiteral("C: ") + labelOnSuccess));
+}
+
 void TestOperationMenus::brightnessNeverAccumulates() {
     Window w;
     const QImage picture = fixture::pattern(50, 40, 9);
@@ -248,19 +371,57 @@ void TestOperationMenus::brightnessNeverAccumulates() {
 
 void TestOperationMenus::slidersSetByProgramApplyNothing() {
     Window w;
-    QVERIFY(w.openPicture(fixture::pattern(40, 30, 2)));
-    const QByteArray before = fileHash(w->program.workingPath);
+    const QImage picture = fixture::pattern(40, 30, 2);
+    QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Brillance);
-    w->Slider1->setValue(180);
-    driver::choose(w->menus.Autres);
-    w->Slider2->setValue(16);
-    driver::choose(w->menus.rechan);
-    w->Slider3->setValue(50);
-    driver::choose(w->menus.Zoom);
-    w->Slider7->setValue(150);
-    driver::openMenu(w->menus.image); // HidePanels puts every slider back
-    QCOMPARE(fileHash(w->program.workingPath), before);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    driver::drag(w->Slider1, {180});
+    const QByteArray brightened = fileHash(w->program.workingPath);
+    // HidePanels puts every slider back to its rest position: nothing applies.
+    driver::openMenu(w->menus.image);
+    QCOMPARE(w->Slider1->value(), 100);
+    QCOMPARE(fileHash(w->program.workingPath), brightened);
+    QCOMPARE(w.program.brightnessLevel, qint16(180));
+}
+
+void TestOperationMenus::accessibilityMovesApply_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("value");
+    QTest::newRow("Slider1 brightness") << "Brillance"
+                                        << "Slider1" << 150;
+    QTest::newRow("Slider2 colour count") << "Autres"
+                                          << "Slider2" << 16;
+    QTest::newRow("Slider3 resample") << "rechan"
+                                      << "Slider3" << 50;
+    QTest::newRow("Slider7 zoom") << "Zoom"
+                                  << "Slider7" << 50;
+}
+
+void TestOperationMenus::accessibilityMovesApply() {
+    QFETCH(QString, item);
+    QFETCH(QString, slider);
+    QFETCH(int, value);
+    Window w;
+    const QImage picture = fixture::pattern(40, 30, 2);
+    QVERIFY(w.openPicture(picture));
+    driver::choose(*w, item);
+    auto* control = w->findChild<QSlider*>(slider);
+    QVERIFY(control);
+    // What a screen reader does: set the value through the slider's accessible interface.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible && accessible->valueInterface());
+    QCOMPARE(accessible->text(QAccessible::Name), slider);
+    accessible->valueInterface()->setCurrentValue(value);
+    QCOMPARE(control->value(), value);
+    const QImage shown = fixture::workingPicture(*w);
+    if (slider == QLatin1String("Slider1"))
+        QCOMPARE(shown, routine(picture, [value](imaging::DibHandle h) {
+                     return imaging::BrightenDIB(h, value);
+                 }));
+    else if (slider == QLatin1String("Slider2"))
+        QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 16"));
+    else
+        QCOMPARE(shown.size(), QSize(20, 15));
 }
 
 void TestOperationMenus::colourCountPanel() {
@@ -397,6 +558,24 @@ void TestOperationMenus::negative() {
     driver::choose(w->menus.negatif);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
     driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), inverted);
+}
+
+void TestOperationMenus::negativeOfPalettePicture() {
+    Window w;
+    // A palette picture whose colours are not symmetric around the middle of the table: inverting
+    // its indices would give other colours (or indices outside the table).
+    QImage picture(12, 8, QImage::Format_Indexed8);
+    picture.setColorTable(
+        {qRgb(200, 10, 30), qRgb(0, 128, 255), qRgb(90, 90, 90), qRgb(255, 255, 0)});
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, uint((x + 2 * y) % 4));
+    QVERIFY(w.openPicture(picture, QStringLiteral("palette.bmp")));
+    QVERIFY(imaging::DIBBitsPerPixel(w->program.currentDib) <= 8);
+    driver::choose(w->menus.negatif);
+    QImage inverted = fixture::same(picture);
+    inverted.invertPixels();
     QCOMPARE(fixture::workingPicture(*w), inverted);
 }
 

@@ -2,10 +2,10 @@
 // the help text, and the program running until its last window closes.
 #include "quelbrin_fixture.h"
 
+#include "platform/twips.h"
 #include "shadechart/form2.h"
 #include "shadechart/form3.h"
 #include "shadechart/help_text.h"
-#include "shadechart/twips.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -23,13 +23,13 @@ namespace {
 
 bool isInstalledSerif(const QFont& font) {
     const QString family = QFontInfo(font).family();
-    return family == "Liberation Serif" || family == "DejaVu Serif";
+    return family == "MS Serif" || family == "Liberation Serif" || family == "DejaVu Serif";
 }
 
 void verifyCentred(const QWidget& window) {
     const QRect screen = window.screen()->geometry();
-    const int x = int(shadechart::roundHalfEven((screen.width() - window.width()) / 2.0));
-    const int y = int(shadechart::roundHalfEven((screen.height() - window.height()) / 2.0));
+    const int x = int(platform::roundHalfEven((screen.width() - window.width()) / 2.0));
+    const int y = int(platform::roundHalfEven((screen.height() - window.height()) / 2.0));
     QCOMPARE(window.pos(), screen.topLeft() + QPoint(x, y));
 }
 

@@ -2,8 +2,8 @@
 // sliders' live updates, on the real widgets.
 #include "quelbrin_fixture.h"
 
+#include "platform/twips.h"
 #include "shadechart/shade_chart.h"
-#include "shadechart/twips.h"
 
 #include <QFontInfo>
 #include <QGroupBox>
@@ -79,7 +79,7 @@ void ShadeChartWindow::roundsHalvesToEven_data() {
 void ShadeChartWindow::roundsHalvesToEven() {
     QFETCH(double, value);
     QFETCH(double, rounded);
-    QCOMPARE(shadechart::roundHalfEven(value), rounded);
+    QCOMPARE(platform::roundHalfEven(value), rounded);
 }
 
 void ShadeChartWindow::window() {
@@ -92,8 +92,8 @@ void ShadeChartWindow::window() {
     QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
     // Centred: (screen - window) / 2, computed in twips.
     const QRect screen = w.form->screen()->geometry();
-    const int x = int(shadechart::roundHalfEven((screen.width() - 446) / 2.0));
-    const int y = int(shadechart::roundHalfEven((screen.height() - 259) / 2.0));
+    const int x = int(platform::roundHalfEven((screen.width() - 446) / 2.0));
+    const int y = int(platform::roundHalfEven((screen.height() - 259) / 2.0));
     QCOMPARE(w.form->pos(), screen.topLeft() + QPoint(x, y));
 
     // Another screen: 10 twips per pixel (144 dpi); 388.5 pixels round to the even 388.

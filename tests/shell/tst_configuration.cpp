@@ -1,8 +1,9 @@
 // The configuration reader over real file contents, the decoding of the file's bytes, and where
 // the file is looked for.
-#include "worked_example.h"
+#include "dessin_notes_configuration.h"
 
 #include "shell/configuration.h"
+#include "shell/main_window_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using shell::Configuration;
-
 namespace {
+
+// What the reader leaves: the state's tables and the end actions that ran.
+struct Read {
+    shell::MainWindowState s;
+    shell::ConfigurationEnds ends;
+};
+
+Read read(const QByteArray& file) {
+    Read r;
+    r.ends = shell::ReadConfiguration(shell::DecodeConfigurationBytes(file), r.s);
+    return r;
+}
 
 // The six sections that precede a section under test, each ended.
 QByteArray ended(int sections) {
@@ -22,7 +33,8 @@ QByteArray ended(int sections) {
     return text;
 }
 
-QString probe(const Configuration& c, const QString& what) {
+QString probe(const Read& r, const QString& what) {
+    const shell::MainWindowState& c = r.s;
     const QStringList parts = what.split(QLatin1Char(':'));
     const auto cell = [&](auto& table) { return table[std::size_t(parts.value(1).toInt())]; };
     const QString kind = parts.value(0);
@@ -36,9 +48,9 @@ QString probe(const Configuration& c, const QString& what) {
     if (kind == "pic") return c.picConverterCommand;
     if (kind == "ended")
         return QStringLiteral("%1%2%3")
-            .arg(int(c.programCaptionsEnded))
-            .arg(int(c.converterCaptionsEnded))
-            .arg(int(c.filterEnded));
+            .arg(int(r.ends.programCaptions))
+            .arg(int(r.ends.converterCaptions))
+            .arg(int(r.ends.filter));
     return QStringLiteral("?");
 }
 
@@ -51,6 +63,8 @@ private slots:
     void reader();
     void keys_data();
     void keys();
+    void cells_data();
+    void cells();
     void decoding_data();
     void decoding();
     void location();
@@ -62,31 +76,31 @@ void TestConfiguration::reader_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("expected");
 
-    const QByteArray worked = workedExampleConfiguration();
-    QTest::newRow("worked T1") << worked << "caption:1"
-                               << "Dessin";
-    QTest::newRow("worked T2") << worked << "caption:2" << QStringLiteral("£Notes");
-    QTest::newRow("worked T3") << worked << "caption:3"
-                               << "";
-    QTest::newRow("worked command 2") << worked << "command:2"
-                                      << "c:\\windows\\notepad.exe";
-    QTest::newRow("worked E1") << worked << "convCaption:1"
-                               << "Jpeg (convertisseur)";
-    QTest::newRow("worked converter 1") << worked << "convCommand:1"
-                                        << "c:\\outils\\conv.exe";
-    QTest::newRow("worked filter")
-        << worked << "openFilter"
+    const QByteArray dessin = dessinNotesConfiguration();
+    QTest::newRow("Dessin file T1") << dessin << "caption:1"
+                                    << "Dessin";
+    QTest::newRow("Dessin file T2") << dessin << "caption:2" << QStringLiteral("£Notes");
+    QTest::newRow("Dessin file T3") << dessin << "caption:3"
+                                    << "";
+    QTest::newRow("Dessin file command 2") << dessin << "command:2"
+                                           << "c:\\windows\\notepad.exe";
+    QTest::newRow("Dessin file E1") << dessin << "convCaption:1"
+                                    << "Jpeg (convertisseur)";
+    QTest::newRow("Dessin file converter 1") << dessin << "convCommand:1"
+                                             << "c:\\outils\\conv.exe";
+    QTest::newRow("Dessin file filter")
+        << dessin << "openFilter"
         << QStringLiteral("Images|*.bmp;*.jpg;*.gif|Icônes|*.ico||||||||");
-    QTest::newRow("worked list 0 in cell 1") << worked << "ext:1"
-                                             << "-bmp-jpg-ico-";
-    QTest::newRow("worked list 1 in cell 2") << worked << "ext:2"
-                                             << "-gif-png-";
-    QTest::newRow("worked cell 0 unused") << worked << "ext:0"
-                                          << "";
-    QTest::newRow("worked pic") << worked << "pic"
-                                << "c:\\outils\\pic2clip.exe";
-    QTest::newRow("worked all ended") << worked << "ended"
-                                      << "111";
+    QTest::newRow("Dessin file list 0 in cell 1") << dessin << "ext:1"
+                                                  << "-bmp-jpg-ico-";
+    QTest::newRow("Dessin file list 1 in cell 2") << dessin << "ext:2"
+                                                  << "-gif-png-";
+    QTest::newRow("Dessin file cell 0 unused") << dessin << "ext:0"
+                                               << "";
+    QTest::newRow("Dessin file pic") << dessin << "pic"
+                                     << "c:\\outils\\pic2clip.exe";
+    QTest::newRow("Dessin file all ended") << dessin << "ended"
+                                           << "111";
 
     QTest::newRow("comma splits") << QByteArray("1=a,b\nfin=*\n") << "caption:1"
                                   << "a";
@@ -169,8 +183,7 @@ void TestConfiguration::reader() {
     QFETCH(QByteArray, file);
     QFETCH(QString, what);
     QFETCH(QString, expected);
-    const Configuration c = shell::ReadConfiguration(shell::DecodeConfigurationBytes(file));
-    QCOMPARE(probe(c, what), expected);
+    QCOMPARE(probe(read(file), what), expected);
 }
 
 void TestConfiguration::keys_data() {
@@ -190,6 +203,25 @@ void TestConfiguration::keys() {
     QFETCH(QString, text);
     QFETCH(double, key);
     QCOMPARE(shell::ConfigurationKey(text), key);
+}
+
+void TestConfiguration::cells_data() {
+    QTest::addColumn<double>("key");
+    QTest::addColumn<int>("cell"); // -1: the entry is ignored
+    QTest::newRow("at the limit") << 40.0 << 40;
+    QTest::newRow("above before rounding") << 40.5 << -1;
+    QTest::newRow("half to even, down") << 2.5 << 2;
+    QTest::newRow("half to even, up") << 3.5 << 4;
+    QTest::newRow("rounds to 0") << -0.5 << 0;
+    QTest::newRow("below 0") << -0.6 << -1;
+    QTest::newRow("far below 0") << -1e300 << -1;
+    QTest::newRow("far above") << 1e300 << -1;
+}
+
+void TestConfiguration::cells() {
+    QFETCH(double, key);
+    QFETCH(int, cell);
+    QCOMPARE(shell::EntryCell(key, 40).value_or(-1), cell);
 }
 
 void TestConfiguration::decoding_data() {
@@ -249,9 +281,9 @@ void TestConfiguration::shippedSample() {
     // The Vistoral.ini installed beside the programs reads through to its last section.
     QFile file(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/Vistoral.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const Configuration c =
-        shell::ReadConfiguration(shell::DecodeConfigurationBytes(file.readAll()));
-    QCOMPARE(probe(c, "ended"), QStringLiteral("111"));
+    const Read r = read(file.readAll());
+    const shell::MainWindowState& c = r.s;
+    QCOMPARE(probe(r, "ended"), QStringLiteral("111"));
     QCOMPARE(c.programCaptions[1], QStringLiteral("Gimp"));
     QCOMPARE(c.programCaptions[0], QString()); // no comment line was taken for an entry
     for (int k = 1; k <= 40; ++k) {

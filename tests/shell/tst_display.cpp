@@ -2,10 +2,10 @@
 #include "window_fixture.h"
 
 #include "shell/controls.h"
+#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
-#include "shell/twips_layout.h"
 
-#include "platform/picture_buffer.h"
+#include "platform/twips_placement.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -41,7 +41,7 @@ void TestDisplay::statusText_data() {
     QTest::addColumn<qint64>("sizeK");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("worked example")
+    QTest::newRow("CHAT.JPG, 480 x 640 photo")
         << "C:\\IMAGES\\CHAT.JPG" << 7200 << 9600 << 15.f << 15.f << qint64(921654 / 1000)
         << "d'origine"
         << QStringLiteral(
@@ -78,18 +78,19 @@ void TestDisplay::fitting_data() {
     QTest::addColumn<float>("scale");
     QTest::addColumn<float>("viewWidth");
     QTest::addColumn<float>("viewHeight");
-    // Window 15360 x 11520 twips, status line top 60 and height 288.
+    // Window 15360 x 11520 twips, status line top 60 and height 288. An earlier picture left the
+    // scale at 2.5; a picture that is not fitted keeps it.
     QTest::newRow("smaller: own size")
-        << 6000 << 4500 << 0 << 0 << false << 1.f << 6000.f << 4500.f;
+        << 6000 << 4500 << 0 << 0 << false << 2.5f << 6000.f << 4500.f;
     QTest::newRow("wide: width wins") << 24000 << 9000 << 0 << 0 << true << 24000.f / 13824.f
                                       << 13824.f << 9000.f / (24000.f / 13824.f);
     QTest::newRow("tall: whole height counts")
         << 12000 << 10200 << 0 << 0 << true << 10200.f / 10368.f << 12000.f / (10200.f / 10368.f)
         << 10368.f;
     QTest::newRow("halftone: own size")
-        << 24000 << 9000 << 1 << 0 << false << 1.f << 24000.f << 9000.f;
+        << 24000 << 9000 << 1 << 0 << false << 2.5f << 24000.f << 9000.f;
     QTest::newRow("zoom panel: own size")
-        << 24000 << 9000 << 0 << 1 << false << 1.f << 24000.f << 9000.f;
+        << 24000 << 9000 << 0 << 1 << false << 2.5f << 24000.f << 9000.f;
 }
 
 void TestDisplay::fitting() {
@@ -109,7 +110,7 @@ void TestDisplay::fitting() {
     in.pictureHeight = pictureHeight;
     in.halftoneShown = qint16(halftone);
     in.zoomPanelOpen = qint16(zoomOpen);
-    in.displayScale = 1;
+    in.displayScale = 2.5f;
     const FitResult out = shell::FitView(in);
     QCOMPARE(out.fitted, fitted);
     QCOMPARE(out.displayScale, scale);
@@ -139,7 +140,7 @@ void TestDisplay::refreshShowsWorkingFile() {
     QCOMPARE(fixture::same(f.Image1->image()), picture);
     QCOMPARE(fixture::same(f.Picture1->image()), picture);
     // Centred below the status line: (11520 - 348 - 7200) / 2 and (15360 - 9600) / 2.
-    QCOMPARE(shell::twipsGeometry(f.Image1), QRectF(2880, 1986, 9600, 7200));
+    QCOMPARE(platform::twipsPlace(*f.Image1), QRectF(2880, 1986, 9600, 7200));
     QCOMPARE(f.Image1->geometry().topLeft(), QPoint(192, qRound(1986 / 15.0)));
     QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
 }

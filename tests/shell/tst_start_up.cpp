@@ -4,10 +4,12 @@
 
 #include "app/shut_down.h"
 #include "shell/controls.h"
+#include "shell/display.h"
 #include "shell/hide_panels.h"
-#include "shell/twips_layout.h"
+#include "shell/picture_buffer.h"
+#include "shell/status_line.h"
 
-#include "platform/picture_buffer.h"
+#include "platform/twips_placement.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -34,6 +36,10 @@ private slots:
     void configurationEndingEarly();
     void missingConfiguration();
     void hidePanelsAndFrameClicks();
+    void clicksThatAreNoFrameClicks_data();
+    void clicksThatAreNoFrameClicks();
+    void statusLineClick();
+    void longStatusShowsItsBeginning();
     void slidersSetFromCodeApplyNothing();
     void shutDownDeletions();
     void quitClosesAndShutsDown();
@@ -45,6 +51,7 @@ void TestStartUp::positions_data() {
     QTest::addColumn<float>("tpp");
     QTest::newRow("1024 x 768 at 96 dpi") << 1024 << 768 << 15.f;
     QTest::newRow("1920 x 1080 at 120 dpi") << 1920 << 1080 << 12.f;
+    QTest::newRow("1366 x 768 at 108 dpi") << 1366 << 768 << 1440.f / 108;
 }
 
 void TestStartUp::positions() {
@@ -62,17 +69,17 @@ void TestStartUp::positions() {
     QCOMPARE(f.size(), QSize(widthPixels, heightPixels));
     QCOMPARE(f.pos(), QPoint(0, 0));
 
-    QCOMPARE(shell::twipsGeometry(f.Text1), QRectF(500, 60, width - 1000, 288));
-    QCOMPARE(f.Text1->geometry(), QRect(qRound(500 / tpp), qRound(60 / tpp),
-                                        qRound((width - 1000) / tpp), qRound(288 / tpp)));
+    QCOMPARE(platform::twipsPlace(*f.Text1), QRectF(500, 60, width - 1000, 288));
+    // Edges are converted, not sizes: 500 + 14360 twips end at pixel 991 at 15 twips per pixel.
+    const platform::Twips twips{tpp, tpp};
+    QCOMPARE(f.Text1->geometry(), twips.toPixels(500, 60, width - 1000, 288));
     for (QWidget* frame : {static_cast<QWidget*>(f.Frame1), static_cast<QWidget*>(f.Frame2),
                            static_cast<QWidget*>(f.Frame3)})
-        QCOMPARE(shell::twipsGeometry(frame), QRectF((width - 5055) / 2, 400, 5055, 975));
-    QCOMPARE(shell::twipsGeometry(f.Frame4), QRectF(20, 600, 4695, 5175));
-    QCOMPARE(shell::twipsGeometry(f.Frame6), QRectF(20, 600, 5775, 3735));
+        QCOMPARE(platform::twipsPlace(*frame), QRectF((width - 5055) / 2, 400, 5055, 975));
+    QCOMPARE(platform::twipsPlace(*f.Frame4), QRectF(20, 600, 4695, 5175));
+    QCOMPARE(platform::twipsPlace(*f.Frame6), QRectF(20, 600, 5775, 3735));
     // Controls inside the frames follow the screen's twips per pixel too.
-    QCOMPARE(f.Slider1->geometry(),
-             QRect(qRound(120 / tpp), qRound(360 / tpp), qRound(4815 / tpp), qRound(495 / tpp)));
+    QCOMPARE(f.Slider1->geometry(), twips.toPixels(120, 360, 4815, 495));
 }
 
 void TestStartUp::startState() {
@@ -209,7 +216,7 @@ void TestStartUp::menuTree() {
 }
 
 void TestStartUp::configuredCaptions() {
-    fixture::Window w; // the worked example
+    fixture::Window w; // Dessin, £Notes and a Jpeg converter
     shell::Form1& f = *w;
     QCOMPARE(f.menus.Divers->actions().size(), 40);
     QCOMPARE(f.menus.T[1]->text(), QStringLiteral("Dessin"));
@@ -248,7 +255,11 @@ void TestStartUp::missingConfiguration() {
     const QString message = app::ConfigurationMissingMessage(result.pathsLookedAt);
     QVERIFY(message.contains(appDir.filePath("Vistoral.ini")));
     QVERIFY(message.contains(configHome.filePath("lumbrado/Vistoral.ini")));
-    QVERIFY(!form.isVisible());
+    // Start-up stopped at the configuration: the window was neither laid out nor given its
+    // working file.
+    QCOMPARE(form.state.twipsPerPixelX, 0.f);
+    QVERIFY(form.program.workingPath.isEmpty());
+    QVERIFY(form.state.failureText.isEmpty());
 }
 
 void TestStartUp::hidePanelsAndFrameClicks() {
@@ -274,13 +285,14 @@ void TestStartUp::hidePanelsAndFrameClicks() {
     QVERIFY(!f.Timer1->isActive() && !f.Timer2->isActive() && !f.Timer3->isActive());
 
     // A double click hides Frame2 and Frame3; a click hides Frame4; Frame1 runs HidePanels.
+    const QPoint surface(5, 5); // the frame's own surface, outside its controls
     f.Frame2->show();
     f.Frame3->show();
-    QTest::mouseDClick(f.Frame2, Qt::LeftButton);
+    QTest::mouseDClick(f.Frame2, Qt::LeftButton, {}, surface);
     QVERIFY(f.Frame2->isHidden());
-    QTest::mouseClick(f.Frame3, Qt::LeftButton);
+    QTest::mouseClick(f.Frame3, Qt::LeftButton, {}, surface);
     QVERIFY(!f.Frame3->isHidden());
-    QTest::mouseDClick(f.Frame3, Qt::LeftButton);
+    QTest::mouseDClick(f.Frame3, Qt::LeftButton, {}, surface);
     QVERIFY(f.Frame3->isHidden());
     f.Frame4->show();
     QTest::mouseClick(f.Frame4, Qt::LeftButton, {}, QPoint(5, 5));
@@ -290,6 +302,80 @@ void TestStartUp::hidePanelsAndFrameClicks() {
     QTest::mouseClick(f.Frame1, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(f.Frame1->isHidden());
     QVERIFY(!f.Timer2->isActive());
+}
+
+void TestStartUp::clicksThatAreNoFrameClicks_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("target"); // where the mouse goes: the frame, or a control in it
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("right click on Slider1") << "Frame1"
+                                            << "Slider1" << int(Qt::RightButton) << false;
+    QTest::newRow("left click on Slider1") << "Frame1"
+                                           << "Slider1" << int(Qt::LeftButton) << false;
+    QTest::newRow("right click on Frame1") << "Frame1"
+                                           << "Frame1" << int(Qt::RightButton) << false;
+    QTest::newRow("middle click on Frame4") << "Frame4"
+                                            << "Frame4" << int(Qt::MiddleButton) << false;
+    QTest::newRow("click on label R in Frame4") << "Frame4"
+                                                << "Label1" << int(Qt::LeftButton) << false;
+    QTest::newRow("click on the sample in Frame4") << "Frame4"
+                                                   << "Picture3" << int(Qt::LeftButton) << false;
+    QTest::newRow("double click on Slider2") << "Frame2"
+                                             << "Slider2" << int(Qt::LeftButton) << true;
+    QTest::newRow("right double click on Frame3") << "Frame3"
+                                                  << "Frame3" << int(Qt::RightButton) << true;
+}
+
+void TestStartUp::clicksThatAreNoFrameClicks() {
+    QFETCH(QString, frame);
+    QFETCH(QString, target);
+    QFETCH(int, button);
+    QFETCH(bool, doubleClick);
+    fixture::Window w;
+    shell::Form1& f = *w;
+    f.show();
+    auto* panel = f.findChild<QWidget*>(frame);
+    auto* widget = f.findChild<QWidget*>(target);
+    QVERIFY(panel && widget);
+    panel->show();
+    f.Timer1->start();
+    // On the frame itself the mouse goes to its surface; on a control, to the control's middle.
+    const QPoint at = widget == panel ? QPoint(5, 5) : widget->rect().center();
+    const auto b = Qt::MouseButton(button);
+    if (doubleClick)
+        QTest::mouseDClick(widget, b, {}, at);
+    else
+        QTest::mouseClick(widget, b, {}, at);
+    QVERIFY(!panel->isHidden());
+    QVERIFY(f.Timer1->isActive()); // HidePanels did not run either
+}
+
+void TestStartUp::statusLineClick() {
+    fixture::Window w;
+    shell::Form1& f = *w;
+    f.show();
+    f.Text1->show();
+    QTest::mouseClick(f.Text1, Qt::RightButton);
+    QTest::mouseClick(f.Text1, Qt::MiddleButton);
+    QVERIFY(!f.Timer1->isActive());
+    QTest::mouseClick(f.Text1, Qt::LeftButton);
+    QVERIFY(f.Timer1->isActive());
+}
+
+void TestStartUp::longStatusShowsItsBeginning() {
+    fixture::Window w(fixture::screen(640, 480));
+    shell::Form1& f = *w;
+    f.show();
+    const QString path =
+        QStringLiteral("/home/utilisateur/Images/") + QString(300, QLatin1Char('x')) + ".jpg";
+    QVERIFY(w.openPicture(fixture::pattern(20, 10), QStringLiteral("long.bmp")));
+    f.state.openedPath = path;
+    shell::RefreshDisplay(f);
+    QVERIFY(f.Text1->text().startsWith(path));
+    QCOMPARE(f.Text1->cursorPosition(), 0); // the line is scrolled to its first character
+    shell::ShowFailure(f);
+    QCOMPARE(f.Text1->cursorPosition(), 0);
 }
 
 void TestStartUp::slidersSetFromCodeApplyNothing() {

@@ -3,7 +3,7 @@
 // A fresh lumbrado main window, started as the program starts it but with a chosen screen and a
 // configuration file written by the test. Shared by the shell and document suites.
 
-#include "worked_example.h"
+#include "dessin_notes_configuration.h"
 
 #include "app/start_up.h"
 #include "app/wiring.h"
@@ -23,7 +23,7 @@
 
 namespace fixture {
 
-using ::workedExampleConfiguration;
+using ::dessinNotesConfiguration;
 
 inline platform::ScreenMetrics screen(int widthPixels, int heightPixels, float tpp = 15) {
     platform::ScreenMetrics m;
@@ -55,7 +55,7 @@ struct Window {
     app::StartUpResult started;
 
     explicit Window(const platform::ScreenMetrics& metrics = screen(1024, 768),
-                    const QByteArray& configuration = workedExampleConfiguration()) {
+                    const QByteArray& configuration = dessinNotesConfiguration()) {
         QFile file(appDir.filePath(QStringLiteral("Vistoral.ini")));
         if (file.open(QIODevice::WriteOnly)) file.write(configuration);
         file.close();

@@ -1,21 +1,30 @@
-#include "window_placement.h"
+#include "twips_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
-namespace shadechart {
+namespace platform {
 
-void PlaceInTwips(QWidget& control, const Twips& twips, double left, double top, double width,
-                  double height) {
-    control.setGeometry(twips.toPixels(left, top, width, height));
+namespace {
+constexpr const char* placeProperty = "twipsRect";
 }
 
-void SizeInTwips(QWidget& window, const Twips& twips, double width, double height) {
+void placeInTwips(QWidget& control, const Twips& twips, const QRectF& place) {
+    control.setProperty(placeProperty, place);
+    control.setGeometry(twips.toPixels(place));
+}
+
+QRectF twipsPlace(const QWidget& control) {
+    return control.property(placeProperty).toRectF();
+}
+
+void sizeInTwips(QWidget& window, const Twips& twips, double width, double height) {
     window.resize(twips.toPixelsX(width), twips.toPixelsY(height));
 }
 
-void CentreOnScreen(QWidget& window, const Twips& twips) {
+void centreOnScreen(QWidget& window, const Twips& twips) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect area = screen->geometry();
@@ -24,4 +33,4 @@ void CentreOnScreen(QWidget& window, const Twips& twips) {
     window.move(area.x() + twips.toPixelsX(left), area.y() + twips.toPixelsY(top));
 }
 
-} // namespace shadechart
+} // namespace platform

@@ -1,14 +1,15 @@
 #pragma once
 
+// An off-screen picture buffer (Picture1, Picture2, Picture5): it holds a picture at full size,
+// may size itself to each picture it receives, keeps what is drawn on it, and is never shown.
+// It is a QObject child of its window so that it carries its control name.
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
 
-namespace platform {
+namespace shell {
 
-// An off-screen picture buffer (Picture1, Picture2, Picture5): it holds a picture at full size,
-// may size itself to each picture it receives, keeps what is drawn on it, and is never shown.
-// It is a QObject child of its window so that it carries its control name.
 class PictureBuffer : public QObject {
     Q_OBJECT
 public:
@@ -18,10 +19,13 @@ public:
     QImage& image() { return picture; }
     const QImage& image() const { return picture; }
 
-    // Loads a file as a picture; false, and the buffer unchanged, when it cannot be read.
-    bool loadFile(const QString& path);
     // Takes a picture (shared until either side is drawn on).
     void setImage(const QImage& image);
+
+    // Saves the picture, with what was drawn on it, as a BMP file through the image library: a
+    // new file renamed over the old one, so a failure keeps the old file. False for an empty
+    // buffer or a failed write (the reason is in ilerr.out).
+    bool saveAsBmp(const QString& path) const;
 
     bool autoSize = false;   // sizes itself to each picture it receives
     bool autoRedraw = false; // keeps what is drawn on it
@@ -32,4 +36,4 @@ private:
     QImage picture;
 };
 
-} // namespace platform
+} // namespace shell

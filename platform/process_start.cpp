@@ -1,4 +1,4 @@
-#include "start_process.h"
+#include "process_start.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace launcher {
+namespace platform {
 
 QStringList CommandWords(const QString& commandLine, const QString& extraArgument,
                          const QString& appDir) {
@@ -57,4 +57,4 @@ int StartDetached(const QString& commandLine, const QString& extraArgument, cons
     return 0;
 }
 
-} // namespace launcher
+} // namespace platform

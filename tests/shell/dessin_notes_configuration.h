@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 
-// The configuration file of the worked example, with section headings that the reader skips.
-inline QByteArray workedExampleConfiguration() {
+// A configuration with two programs (Dessin, and £Notes that runs in the temporary folder), one
+// converter, a two-pair open filter, two extension lists and a picture converter, written with
+// CR LF line ends and section headings that the reader skips.
+inline QByteArray dessinNotesConfiguration() {
     return QByteArray(
         "[Programmes]\r\n1=Dessin\r\n2=\xC2\xA3Notes\r\nfin=*\r\n"
         "[Commandes]\r\n1=c:\\outils\\dessin.exe\r\n2=c:\\windows\\notepad.exe\r\nfin=*\r\n"

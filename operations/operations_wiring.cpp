@@ -1,27 +1,24 @@
-// The single-image operations: rotation and mirrors, the filters, colour reduction and the colour
-// options, zoom and resampling, and the sliders of their panels. Sliders apply only what the user
-// moves: Slider1 and Slider3 every position during a move, Slider2 and Slider7 when a move ends.
-#include "wiring.h"
+#include "operations_wiring.h"
 
-#include "operations/colour_reduction.h"
-#include "operations/filters.h"
-#include "operations/rotation.h"
-#include "operations/slider_moves.h"
-#include "operations/zoom.h"
+#include "colour_reduction.h"
+#include "filters.h"
+#include "rotation.h"
+#include "slider_panel.h"
+#include "zoom.h"
+
 #include "shell/main_window.h"
 
 #include <QAction>
 
-namespace app {
+namespace operations {
 
-using namespace operations;
-
-void WireOperationItems(shell::Form1& form) {
+void WireOperations(shell::Form1& form) {
     shell::Form1* f = &form;
     const shell::MenuBar& m = form.menus;
     auto on = [f](QAction* item, void (*handler)(shell::Form1&)) {
         QObject::connect(item, &QAction::triggered, f, [f, handler] { handler(*f); });
     };
+    // Each rotation item and the clockwise angle it turns by.
     const struct {
         QAction* item;
         int angle;
@@ -56,4 +53,4 @@ void WireOperationItems(shell::Form1& form) {
     OnEveryUserPosition(form.Slider3, [f](int percent) { ApplyZoomPercent(*f, percent); });
 }
 
-} // namespace app
+} // namespace operations

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace launcher {
+namespace platform {
 
 // The words of the command line plus the extra argument (left out when empty). A bare program
 // name (no "/") that names an executable file in appDir is taken from appDir, as the program's
@@ -19,4 +19,4 @@ QStringList CommandWords(const QString& commandLine, const QString& extraArgumen
 // error number of the failed start (ENOENT for an empty command or a program that is not found).
 int StartDetached(const QString& commandLine, const QString& extraArgument, const QString& appDir);
 
-} // namespace launcher
+} // namespace platform
