@@ -3,8 +3,6 @@
 #include "document/working_file.h"
 #include "shell/main_window.h"
 
-#include "platform/temp_folder.h"
-
 #include <QFile>
 
 namespace app {
@@ -16,11 +14,11 @@ void ShutDown(shell::Form1& form) {
     document::FreeImages(form);
     document::AssignDib(form, form.state.undoDib, 0);
     document::AssignDib(form, form.state.fullColourDib, 0);
-    // The window's temporary files, each deletion on its own; a missing file is no failure.
+    // The window's own temporary files, each deletion on its own; a missing file is no failure.
+    // Another window's files, in its own folder, are left alone.
     if (!form.program.workingPath.isEmpty()) QFile::remove(form.program.workingPath);
-    QFile::remove(platform::tempFile(QStringLiteral("provis.bmp")));
-    QFile::remove(platform::tempFile(QStringLiteral("ilerr.out")));
-    QFile::remove(platform::tempFile(QStringLiteral("prespap.bmp")));
+    for (const char* name : {"provis.bmp", "ilerr.out", "prespap.bmp"})
+        QFile::remove(form.program.tempFile(QString::fromLatin1(name)));
 }
 
 } // namespace app

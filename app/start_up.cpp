@@ -6,6 +6,7 @@
 #include "shell/hide_panels.h"
 #include "shell/main_window.h"
 
+#include "imaging/dib.h"
 #include "shell/picture_buffer.h"
 
 #include "platform/temp_folder.h"
@@ -73,8 +74,13 @@ StartUpResult StartUp(Form1& form, const StartUpEnvironment& environment) {
     shell::HidePanels(form);
     form.Slider1->setVisible(true);
 
+    // The window's own temporary folder, made if missing: the usual one, or the next free one
+    // while another window runs. One that cannot be made shows later as failed writes of the
+    // working file.
+    form.program.folder = std::make_unique<platform::WindowFolder>();
+    imaging::SetErrorReportFolder(form.program.folder->path());
     form.program.workingFormat = 0;
-    form.program.workingPath = platform::tempFile(QStringLiteral("tmp.bmp"));
+    form.program.workingPath = form.program.tempFile(QStringLiteral("tmp.bmp"));
     form.Picture1->autoSize = true;
 
     // With no full-colour copy yet, the handler of "Conserver le Nombre de Couleurs d'Origine"
@@ -82,9 +88,6 @@ StartUpResult StartUp(Form1& form, const StartUpEnvironment& environment) {
     operations::OpenedColoursOption(form);
 
     s.failureText = QStringLiteral("Exécution imposible");
-
-    // A folder that cannot be made shows later as failed writes of the working file.
-    platform::ensureTempFolder();
 
     result.ok = true;
     return result;

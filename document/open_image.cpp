@@ -5,7 +5,6 @@
 #include "working_file.h"
 
 #include "platform/process_start.h"
-#include "platform/temp_folder.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
@@ -111,7 +110,7 @@ void ConverterWatchTick(Form1& form) {
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) return;
     form.Picture1->setImage(image);
-    form.state.loadPath = platform::tempFile(QStringLiteral("provis.bmp"));
+    form.state.loadPath = form.program.tempFile(QStringLiteral("provis.bmp"));
     if (!form.Picture1->saveAsBmp(form.state.loadPath)) return;
     LoadCurrentImage(form);
 }

@@ -3,7 +3,8 @@
 // The image library shared by both programs. It holds pictures in memory and names each by a
 // DibHandle; 0 means none or failure. Every routine that returns a handle makes a new picture and
 // leaves its inputs unchanged and valid. A 0, freed or unknown handle given to any routine gives 0
-// (DIBFree then does nothing). Every failure appends one line to ilerr.out in the temporary folder.
+// (DIBFree then does nothing). Every failure appends one line to ilerr.out in the temporary folder
+// (or in the folder given to SetErrorReportFolder).
 //
 // Pixel store: a palette picture is a QImage in Format_Mono (1 bit, 2 entries) or Format_Indexed8
 // with 1 to 256 colour-table entries; a true-colour picture is Format_BGR888, the byte order of a
@@ -61,6 +62,8 @@ WriteStatus WritePictureToFile(const QImage& picture, const QString& path, int f
 // A picture scaled to exactly width x height with ZoomDIB's resampler (area averaging when
 // shrinking, linear when enlarging), in true colour; a null image when it cannot be made.
 QImage ScaledPicture(const QImage& picture, int width, int height);
+// The folder whose ilerr.out receives the failures from now on (a main window's own folder).
+void SetErrorReportFolder(const QString& folder);
 // Bits per pixel a picture is written with: 1, 4 or 8 for palette pictures (from the palette
 // size), 24 for true colour; 0 for an unknown handle.
 int DIBBitsPerPixel(DibHandle dib);

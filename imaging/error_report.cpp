@@ -8,7 +8,21 @@
 
 namespace imaging {
 
-QString errorReportPath() { return platform::tempFile(QStringLiteral("ilerr.out")); }
+namespace {
+std::mutex folderMutex;
+QString reportFolder; // empty: the usual temporary folder
+} // namespace
+
+void SetErrorReportFolder(const QString& folder) {
+    std::lock_guard lock(folderMutex);
+    reportFolder = folder;
+}
+
+QString errorReportPath() {
+    std::lock_guard lock(folderMutex);
+    return reportFolder.isEmpty() ? platform::tempFile(QStringLiteral("ilerr.out"))
+                                  : reportFolder + QStringLiteral("/ilerr.out");
+}
 
 void reportFailure(const char* routine, const QString& file, const QString& reason) {
     static std::mutex mutex;
@@ -17,7 +31,9 @@ void reportFailure(const char* routine, const QString& file, const QString& reas
     if (!file.isEmpty()) line += ' ' + file;
     line += QStringLiteral(": ") + reason;
     line.replace('\n', ' ');
-    platform::ensureTempFolder();
+    // A window's own folder exists while the window lives; the usual one is made when missing.
+    if (errorReportPath() == platform::tempFile(QStringLiteral("ilerr.out")))
+        platform::ensureTempFolder();
     QFile out(errorReportPath());
     if (out.open(QIODevice::WriteOnly | QIODevice::Append)) out.write(line.toUtf8() + '\n');
 }

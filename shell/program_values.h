@@ -1,9 +1,12 @@
 #pragma once
 
 #include "imaging/dib.h"
+#include "platform/temp_folder.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace shell {
 
@@ -20,6 +23,13 @@ struct ProgramValues {
     qint32 zoomPercentX = 0;
     qint32 zoomPercentY = 0;
     qint16 rotationAngle = 0;
+
+    // The temporary folder this program's window holds while it runs (claimed at start-up), and a
+    // file in it. Before the claim, files are named in the usual temporary folder.
+    std::unique_ptr<platform::WindowFolder> folder;
+    QString tempFile(const QString& name) const {
+        return folder ? folder->file(name) : platform::tempFile(name);
+    }
 };
 
 } // namespace shell

@@ -5,6 +5,10 @@
 #include "shell/controls.h"
 #include "shell/status_line.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
 #include <unistd.h>
 
 using fixture::Window;
@@ -16,6 +20,7 @@ private slots:
     void onlyARealDeletionSaysDeleted_data();
     void onlyARealDeletionSaysDeleted();
     void nothingWithoutPicture();
+    void nextOpenDialogOffersNoName();
 };
 
 void TestDeleteSource::confirmAndDecline() {
@@ -104,6 +109,40 @@ void TestDeleteSource::nothingWithoutPicture() {
     driver::choose(w->menus.non);
     QCOMPARE(w->Text1->text(), w->state.failureText);
     QVERIFY(QFile::exists(path));
+}
+
+void TestDeleteSource::nextOpenDialogOffersNoName() {
+    Window w;
+    const QString path = w.appDir.filePath(QStringLiteral("source.bmp"));
+    QVERIFY(fixture::pattern(20, 15).save(path, "BMP"));
+    // The real shared dialog, answered through its own name field while it runs.
+    QFileDialog* dialog = w->CommonDialog1;
+    QString shown;
+    const auto answer = [&](const QString& name) {
+        QTimer::singleShot(0, dialog, [&, name] {
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(field);
+            shown = field->text();
+            if (name.isEmpty()) return dialog->reject();
+            field->setText(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    answer(path);
+    driver::choose(w->menus.Aut);
+    QVERIFY(!w->Image1->isHidden());
+
+    answer(QString());
+    driver::choose(w->menus.Aut); // the dialog offers the name chosen last
+    QVERIFY(path.endsWith(shown) && !shown.isEmpty());
+    driver::openThroughMenu(*w, path);
+    document::OpenDialogOf(*w).script = nullptr;
+
+    driver::choose(w->menus.oui);
+    QVERIFY(!QFile::exists(path));
+    answer(QString());
+    driver::choose(w->menus.Aut);
+    QCOMPARE(shown, QString()); // the deleted file is not offered
 }
 
 QTEST_MAIN(TestDeleteSource)

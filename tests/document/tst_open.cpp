@@ -297,6 +297,12 @@ void TestOpen::filterInQtSyntax() {
              QStringLiteral("Images (*.bmp *.jpg);;Icônes (*.ico)"));
     QCOMPARE(document::QtNameFilters(QStringLiteral("Image Quick Time |*.pic")),
              QStringLiteral("Image Quick Time (*.pic)"));
+    // The configuration's unused pieces are empty: the list ends at the first one.
+    QCOMPARE(document::QtNameFilters(QStringLiteral("Images|*.bmp;*.jpg|Icônes|*.ico||||||||")),
+             QStringLiteral("Images (*.bmp *.jpg);;Icônes (*.ico)"));
+    QCOMPARE(document::QtNameFilters(QStringLiteral("Images|*.bmp||||Autres|*.x||||")),
+             QStringLiteral("Images (*.bmp)"));
+    QCOMPARE(document::QtNameFilters(QStringLiteral("|||||||||")), QString());
 }
 
 void TestOpen::converterCommandWords() {

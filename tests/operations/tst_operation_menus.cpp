@@ -11,29 +11,9 @@
 #include <QAccessible>
 #include <QCryptographicHash>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using fixture::Window;
 
 namespace {
-
-// Files this process writes can grow to `bytes` at most while it lives: the writes of the working
-// file fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-
-private:
-    rlimit saved{};
-};
 
 QByteArray fileHash(const QString& path) {
     QFile file(path);
@@ -320,7 +300,7 @@ void TestOperationMenus::failedCommitKeepsState() {
     const QByteArray file = fileHash(w->program.workingPath);
     const QImage current = fixture::same(imaging::DIBImage(w->program.currentDib));
     {
-        const FileSizeLimit diskFull(100); // not even a BMP header fits
+        const fixture::FileSizeLimit diskFull(100); // not even a BMP header fits
         driver::choose(*w, item);
     }
     QCOMPARE(w->Text1->text(), w->state.failureText);

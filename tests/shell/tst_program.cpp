@@ -1,17 +1,43 @@
 // The real lumbrado executable as a separate process: it finds the sample configuration installed
-// beside it and completes its start-up (the last step makes the temporary folder); without a
-// configuration file it stops before that step.
+// beside it and completes its start-up (which claims its temporary folder); without a
+// configuration file it stops before that step. Two programs running at once hold two folders.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// True while some program holds the folder's lock.
+bool lockHeld(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder + "/lumbrado.lock").constData(), O_RDWR);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+bool waitFor(const std::function<bool()>& condition, int waitMs) {
+    for (int waited = 0; waited < waitMs; waited += 100) {
+        if (condition()) return true;
+        QTest::qWait(100);
+    }
+    return condition();
+}
+
+} // namespace
+
 class TestProgram : public QObject {
     Q_OBJECT
 private slots:
     void startsWithSampleConfiguration();
     void stopsWithoutConfiguration();
+    void secondProgramTakesAnotherFolder();
 
 private:
     struct Run {
@@ -34,11 +60,7 @@ TestProgram::Run TestProgram::run(const QString& executable, int waitMs) {
     process.start(executable, {});
     Run result;
     if (!process.waitForStarted(5000)) return result;
-    bool made = false;
-    for (int waited = 0; waited < waitMs && !made; waited += 100) {
-        QTest::qWait(100);
-        made = QFileInfo(temp).isDir();
-    }
+    const bool made = waitFor([&] { return QFileInfo(temp).isDir(); }, waitMs);
     // Either way the program is still running: its window, or the message box about the file.
     result.running = process.state() == QProcess::Running;
     result.startedUp = made;
@@ -63,6 +85,30 @@ void TestProgram::stopsWithoutConfiguration() {
     const Run result = run(executable, 2000);
     QVERIFY(result.running); // showing its message box
     QVERIFY(!result.startedUp);
+}
+
+void TestProgram::secondProgramTakesAnotherFolder() {
+    QTemporaryDir home;
+    const QString temp = home.filePath("temp");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("LUMBRADO_TEMP", temp);
+    QProcess first;
+    QProcess second;
+    for (QProcess* p : {&first, &second})
+        p->setProcessEnvironment(environment);
+    first.start(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado"), {});
+    QVERIFY(waitFor([&] { return lockHeld(temp); }, 10000));
+    second.start(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado"), {});
+    QVERIFY(waitFor([&] { return lockHeld(temp + "-2"); }, 10000));
+    // The first program's end frees its folder for the next one; the second keeps its own.
+    first.kill();
+    first.waitForFinished(5000);
+    QVERIFY(waitFor([&] { return !lockHeld(temp); }, 5000));
+    QVERIFY(lockHeld(temp + "-2"));
+    second.kill();
+    second.waitForFinished(5000);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

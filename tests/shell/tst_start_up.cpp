@@ -43,6 +43,7 @@ private slots:
     void slidersSetFromCodeApplyNothing();
     void shutDownDeletions();
     void quitClosesAndShutsDown();
+    void twoWindowsKeepTheirOwnFiles();
 };
 
 void TestStartUp::positions_data() {
@@ -422,6 +423,39 @@ void TestStartUp::quitClosesAndShutsDown() {
     f.menus.Sortie->trigger();
     QVERIFY(!f.isVisible());
     QVERIFY(!QFile::exists(f.program.workingPath));
+}
+
+void TestStartUp::twoWindowsKeepTheirOwnFiles() {
+    const QStringList windowFiles = {"tmp.bmp", "provis.bmp", "prespap.bmp", "ilerr.out"};
+    const auto touch = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    fixture::Window first;
+    const QImage firstPicture = fixture::pattern(12, 8, 1);
+    QVERIFY(first.openPicture(firstPicture, QStringLiteral("first.bmp")));
+    // A single window works in the usual folder, as before.
+    QCOMPARE(first->program.workingPath, platform::tempFile("tmp.bmp"));
+    {
+        fixture::Window second;
+        QVERIFY(second.openPicture(fixture::pattern(9, 7, 2), QStringLiteral("second.bmp")));
+        QCOMPARE(second->program.workingPath, platform::tempFolder() + "-2/tmp.bmp");
+        for (const QString& name : windowFiles.mid(1)) {
+            QVERIFY(touch(first->program.tempFile(name)));
+            QVERIFY(touch(second->program.tempFile(name)));
+        }
+        second->show();
+        second->menus.Sortie->trigger(); // "Quitter"
+        for (const QString& name : windowFiles)
+            QVERIFY2(!QFile::exists(second->program.tempFile(name)), qPrintable(name));
+    }
+    // The first window's picture and files are all still there.
+    for (const QString& name : windowFiles)
+        QVERIFY2(QFile::exists(first->program.tempFile(name)), qPrintable(name));
+    QCOMPARE(fixture::workingPicture(*first), fixture::same(firstPicture));
+    // The second window's folder is free again for the next window.
+    fixture::Window third;
+    QCOMPARE(third->program.workingPath, platform::tempFolder() + "-2/tmp.bmp");
 }
 
 QTEST_MAIN(TestStartUp)

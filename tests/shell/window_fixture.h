@@ -1,7 +1,7 @@
 #pragma once
 
 // A fresh lumbrado main window, started as the program starts it but with a chosen screen and a
-// configuration file written by the test. Shared by the shell and document suites.
+// configuration file written by the test. Shared by the window suites of every folder.
 
 #include "dessin_notes_configuration.h"
 
@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace fixture {
 
@@ -93,6 +95,25 @@ struct Window {
         if (!picture.save(path, "BMP")) return false;
         return open(path);
     }
+};
+
+// While it lives, files this process writes can grow to `bytes` at most: writes of the working
+// file fail as on a full disk (and for root too, unlike a read-only folder).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
 };
 
 // The picture the working file holds now.

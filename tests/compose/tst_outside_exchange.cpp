@@ -1,0 +1,130 @@
+// The exchange with an outside program: its start when a menu prepares it, the clipboard watch
+// that takes the program's picture into the working file, and HidePanels that ends it. The
+// offscreen platform's clipboard is this process's own, which is all the watch looks at.
+#include "../operations/menu_driver.h"
+#include "../shell/window_fixture.h"
+
+#include "compose/outside_exchange.h"
+#include "shell/controls.h"
+#include "shell/status_line.h"
+
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+using fixture::Window;
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+}
+
+bool clipboardHasImage() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasImage();
+}
+
+} // namespace
+
+class TestOutsideExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+    void refusedWithoutPicture();
+    void programResultComesBack();
+    void failedTakeIsTriedAgain();
+    void hidePanelsEndsTheExchange_data();
+    void hidePanelsEndsTheExchange();
+};
+
+void TestOutsideExchange::refusedWithoutPicture() {
+    Window w;
+    QGuiApplication::clipboard()->setImage(fixture::pattern(4, 4));
+    QVERIFY(!compose::BeginOutsideExchange(*w));
+    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QVERIFY(!w->Timer1->isActive());
+    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(clipboardHasImage()); // nothing else happened
+}
+
+void TestOutsideExchange::programResultComesBack() {
+    Window w;
+    const QImage original = fixture::pattern(30, 20, 1);
+    QVERIFY(w.openPicture(original));
+    driver::choose(w->menus.Cadix);
+    const QImage turned = fixture::workingPicture(*w);
+    // A picture already on the clipboard is not the program's result.
+    QGuiApplication::clipboard()->setImage(fixture::pattern(5, 5, 9));
+    QVERIFY(compose::BeginOutsideExchange(*w));
+    QVERIFY(!clipboardHasImage());
+    QVERIFY(w->Timer1->isActive());
+    QVERIFY(w->Timer2->isActive());
+    QCOMPARE(w->state.undoDib, w->program.currentDib); // undo goes back to before the program
+
+    // Nothing on the clipboard yet: the watch waits.
+    const QByteArray before = fileHash(w->program.workingPath);
+    compose::ClipboardWatchTick(*w);
+    QVERIFY(w->Timer2->isActive());
+    QCOMPARE(fileHash(w->program.workingPath), before);
+
+    // The program copies its result: the next tick writes it and the watch stops; the display
+    // keeps refreshing.
+    const QImage result = fixture::pattern(16, 24, 5);
+    QGuiApplication::clipboard()->setImage(result);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 2000); // the timer's own tick takes it
+    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
+
+    // The next operation menu makes it the current picture; undo goes back to the turned one.
+    driver::openMenu(w->menus.image);
+    QVERIFY(!w->Timer1->isActive());
+    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), fixture::same(result));
+    driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), turned);
+}
+
+void TestOutsideExchange::failedTakeIsTriedAgain() {
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(30, 20, 2)));
+    QVERIFY(compose::BeginOutsideExchange(*w));
+    const QImage result = fixture::pattern(40, 30, 6);
+    QGuiApplication::clipboard()->setImage(result);
+    const QByteArray before = fileHash(w->program.workingPath);
+    {
+        const fixture::FileSizeLimit diskFull(100);
+        compose::ClipboardWatchTick(*w);
+    }
+    QVERIFY(w->Timer2->isActive()); // silently, and the watch goes on
+    QCOMPARE(fileHash(w->program.workingPath), before);
+    QVERIFY(w->Text1->text() != w->state.failureText);
+    compose::ClipboardWatchTick(*w);
+    QVERIFY(!w->Timer2->isActive());
+    QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
+}
+
+void TestOutsideExchange::hidePanelsEndsTheExchange_data() {
+    QTest::addColumn<QString>("menu");
+    for (const char* menu : {"Ouvrir", "Edition", "afficher", "image", "travail", "options"})
+        QTest::newRow(menu) << menu;
+}
+
+void TestOutsideExchange::hidePanelsEndsTheExchange() {
+    QFETCH(QString, menu);
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(30, 20, 3)));
+    QVERIFY(compose::BeginOutsideExchange(*w));
+    auto* opened = w->findChild<QMenu*>(menu);
+    QVERIFY(opened);
+    driver::openMenu(opened);
+    QVERIFY(!w->Timer1->isActive());
+    QVERIFY(!w->Timer2->isActive());
+}
+
+QTEST_MAIN(TestOutsideExchange)
+#include "tst_outside_exchange.moc"
