@@ -1,9 +1,10 @@
 // ReadFileIntoDIB against GraphicsMagick: files that gm writes here from a picture made in the
 // test, in each format, and the third-party test files, must decode to the same pixels, and
 // palette pictures must stay palette pictures.
+#include "../test_data.h"
+#include "held.h"
 #include "imaging/dib.h"
 #include "imaging/readers/read_sun.h"
-#include "held.h"
 #include "read_support.h"
 
 #include <QDir>
@@ -110,15 +111,14 @@ private slots:
     // The third-party files of the lossless formats, against gm's decode where gm reads them.
     void testDataMatchesGraphicsMagick_data() {
         QTest::addColumn<QString>("file");
-        const QString root = testData(QString());
-        if (root.isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         const QStringList folders{"bmpsuite/g",       "pillow/bmp/good",       "pillow/pcx/good",
                                   "zigimg/pcx",       "pillow/sunraster/good", "zigimg/ras",
                                   "tga-truevision",   "pillow/tga/good",       "libtiff-pics",
                                   "pillow/tiff/good", "zigimg/tiff",           "pillow/netpbm/good",
                                   "zigimg/netpbm",    "pillow/pcd/good"};
         for (const QString& folder : folders) {
-            const QDir dir(testData(folder));
+            const QDir dir(testdata::thirdParty(folder));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
                 if (name.endsWith(".png") || name.endsWith(".txt") || name.endsWith(".md") ||
                     name == "README")
@@ -159,10 +159,9 @@ private slots:
     void bmpSuiteGood_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reference");
-        const QString html = testData(QStringLiteral("bmpsuite/html/bmpsuite.html"));
-        if (html.isEmpty()) return;
-        QFile page(html);
-        if (!page.open(QIODevice::ReadOnly)) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        QFile page(testdata::thirdParty(QStringLiteral("bmpsuite/html/bmpsuite.html")));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
         // The page names each file, then its rendering; the RLE files that skip pixels are
         // compared with the rendering where skipped pixels take colour 0 ("-0").
         const QString text = QString::fromUtf8(page.readAll());
@@ -184,8 +183,8 @@ private slots:
                 png = QFileInfo(current).baseName() + "-0.png";
             }
             done << current;
-            QTest::newRow(qPrintable(current))
-                << testData("bmpsuite/" + current) << testData("bmpsuite/html/" + png);
+            QTest::newRow(qPrintable(current)) << testdata::thirdParty("bmpsuite/" + current)
+                                               << testdata::thirdParty("bmpsuite/html/" + png);
         }
     }
     void bmpSuiteGood() {
@@ -203,6 +202,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("colours");
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         QTest::newRow("1-bit bmp") << "bmpsuite/g/pal1.bmp" << int(kMono) << 2;
         QTest::newRow("4-bit bmp") << "bmpsuite/g/pal4.bmp" << int(kIndexed) << 12;
         QTest::newRow("rle4 bmp") << "bmpsuite/g/pal4rle.bmp" << int(kIndexed) << 12;
@@ -229,26 +229,23 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, format);
         QFETCH(int, colours);
-        const QString path = testData(file);
-        if (path.isEmpty()) QSKIP("no test data");
-        const Held dib(ReadFileIntoDIB(path));
+        const Held dib(ReadFileIntoDIB(testdata::thirdParty(file)));
         QVERIFY(dib.dib != 0);
         QCOMPARE(int(dib.image().format()), format);
         QCOMPARE(dib.image().colorCount(), colours);
     }
 
     void photoCdIsReadAtItsBaseResolution() {
-        const QString path = testData(QStringLiteral("pillow/pcd/good/hopper.pcd"));
-        if (path.isEmpty()) QSKIP("no test data");
-        const Held dib(ReadFileIntoDIB(path));
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const Held dib(ReadFileIntoDIB(testdata::thirdParty("pillow/pcd/good/hopper.pcd")));
         QCOMPARE(dib.image().size(), QSize(768, 512));
     }
 
     // Every GEM IMG of the set decodes at its declared size (no library here reads GEM).
     void gemFiles_data() {
         QTest::addColumn<QString>("file");
-        const QString folder = testData(QStringLiteral("gem-img"));
-        if (folder.isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const QString folder = testdata::thirdParty(QStringLiteral("gem-img"));
         for (const QString& name : QDir(folder).entryList({"*.IMG"}, QDir::Files, QDir::Name))
             QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
     }
@@ -269,16 +266,18 @@ private slots:
     void sunFallbackDecoder_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reference"); // a rendering, or empty: gm's decode
-        const QDir dir(testData(QStringLiteral("zigimg/ras")));
-        if (testData(QString()).isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const QDir dir(testdata::thirdParty(QStringLiteral("zigimg/ras")));
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
             QTest::newRow(qPrintable(name))
                 << dir.filePath(name)
                 << (name == "sample-24bit-bgr-rle.ras" ? QStringLiteral("gm, red and blue swapped")
                                                        : QString());
-        QTest::newRow("hopper.ras") << testData("pillow/sunraster/good/hopper.ras") << QString();
-        QTest::newRow("sunraster.im1") << testData("pillow/sunraster/good/sunraster.im1")
-                                       << testData("pillow/sunraster/good/sunraster.im1.png");
+        QTest::newRow("hopper.ras")
+            << testdata::thirdParty("pillow/sunraster/good/hopper.ras") << QString();
+        QTest::newRow("sunraster.im1")
+            << testdata::thirdParty("pillow/sunraster/good/sunraster.im1")
+            << testdata::thirdParty("pillow/sunraster/good/sunraster.im1.png");
     }
     void sunFallbackDecoder() {
         QFETCH(QString, file);
@@ -302,11 +301,13 @@ private slots:
     void targaGreyWithAlpha_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("withoutAlpha");
-        if (testData(QString()).isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         for (const char* variant : {"bl_raw", "bl_rle", "tl_raw", "tl_rle"})
             QTest::newRow(variant)
-                << testData(QStringLiteral("pillow/tga/good/200x32_la_%1.tga").arg(variant))
-                << testData(QStringLiteral("pillow/tga/good/200x32_l_%1.tga").arg(variant));
+                << testdata::thirdParty(
+                       QStringLiteral("pillow/tga/good/200x32_la_%1.tga").arg(variant))
+                << testdata::thirdParty(
+                       QStringLiteral("pillow/tga/good/200x32_l_%1.tga").arg(variant));
     }
     void targaGreyWithAlpha() {
         QFETCH(QString, file);
@@ -398,8 +399,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, copyName);
         QFETCH(bool, opens);
-        const QString from = testData(source);
-        if (from.isEmpty()) QSKIP("no test data");
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const QString from = testdata::thirdParty(source);
         const QString to = folder_.filePath(copyName);
         QFile::remove(to);
         QVERIFY(QFile::copy(from, to));
