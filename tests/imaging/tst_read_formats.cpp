@@ -1,7 +1,9 @@
 // ReadFileIntoDIB against GraphicsMagick: files that gm writes here from a picture made in the
 // test, in each format, and the third-party test files, must decode to the same pixels, and
-// palette pictures must stay palette pictures.
+// palette pictures must stay palette pictures. Files encoded here byte by byte cover our own
+// decoders and the choice of decoder without the third-party folder.
 #include "../test_data.h"
+#include "encode_support.h"
 #include "held.h"
 #include "imaging/dib.h"
 #include "imaging/readers/read_sun.h"
@@ -366,6 +368,73 @@ private slots:
         }
         QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 0)); // a set bit is black
         QCOMPARE(image.pixel(8, 0), qRgb(255, 255, 255));
+    }
+
+    // Our own decoders, on files encoded here in each layout they read: the exact picture the
+    // encoder started from (RLE deltas leave index 0 where they skip), at the depth stored.
+    void ourDecodersOnFilesMadeHere_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QImage>("expected");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("colours");
+        const QImage pal200 = palettePicture(37, 23, 200), pal12 = palettePicture(37, 23, 12);
+        const QImage wide = palettePicture(700, 3, 100); // runs longer than one count holds
+        QTest::newRow("bmp rle8") << bmpRle8(pal200) << "a.bmp" << pal200 << int(kIndexed) << 200;
+        QTest::newRow("bmp rle8, long runs")
+            << bmpRle8(wide) << "a.bmp" << wide << int(kIndexed) << 100;
+        QImage skipped;
+        const QByteArray deltas = bmpRle8WithDeltas(&skipped);
+        QTest::newRow("bmp rle8, deltas") << deltas << "a.bmp" << skipped << int(kIndexed) << 3;
+        QTest::newRow("bmp rle4") << bmpRle4(pal12) << "a.bmp" << pal12 << int(kIndexed) << 12;
+        QTest::newRow("bmp rle4, long runs") << bmpRle4(palettePicture(700, 3, 16)) << "a.bmp"
+                                             << palettePicture(700, 3, 16) << int(kIndexed) << 16;
+        QTest::newRow("bmp top-down")
+            << bmpIndexed(pal200, true) << "a.bmp" << pal200 << int(kIndexed) << 200;
+        QImage fields;
+        const QByteArray fields565 = bmpFields565(samplePicture(), &fields);
+        QTest::newRow("bmp 16-bit 5-6-5 fields")
+            << fields565 << "a.bmp" << fields << int(kTrue) << 0;
+        QTest::newRow("os2 bitmap array")
+            << os2BitmapArray(pal200) << "a.bmp" << pal200 << int(kIndexed) << 256;
+        QTest::newRow("headerless dib")
+            << headerlessDib(pal200) << "a.dib" << pal200 << int(kIndexed) << 200;
+        QTest::newRow("gem 4 planes")
+            << gemXimg(pal12, 4) << "a.img" << pal12 << int(kIndexed) << 16;
+        const QImage pal8 = palettePicture(37, 23, 8);
+        QTest::newRow("gem 3 planes") << gemXimg(pal8, 3) << "a.img" << pal8 << int(kIndexed) << 8;
+        const QImage grey = greyPicture(37, 23);
+        for (bool rle : {false, true})
+            for (bool topDown : {false, true})
+                QTest::addRow("targa grey with alpha, %s, %s", rle ? "rle" : "raw",
+                              topDown ? "top-down" : "bottom-up")
+                    << targaGreyAlpha(grey, rle, topDown) << "a.tga" << grey << int(kIndexed)
+                    << 256;
+        // Runs and single bytes of 0x80, the escape byte of the encoding, among the pixels.
+        QImage escapes = samplePicture().convertToFormat(QImage::Format_RGB888);
+        for (int x = 3; x < 20; ++x)
+            escapes.setPixel(x, 5, qRgb(128, 128, 128));
+        escapes.setPixel(30, 9, qRgb(128, 1, 128));
+        for (int depth : {24, 32})
+            QTest::addRow("sun rle %d", depth)
+                << sunRle(escapes, depth) << "a.ras" << escapes << int(kTrue) << 0;
+    }
+    void ourDecodersOnFilesMadeHere() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(QImage, expected);
+        QFETCH(int, format);
+        QFETCH(int, colours);
+        const QString path = folder_.filePath(name);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(content), content.size());
+        out.close();
+        const Held dib(ReadFileIntoDIB(path));
+        QVERIFY(dib.dib != 0);
+        QCOMPARE(int(dib.image().format()), format);
+        QCOMPARE(dib.image().colorCount(), colours);
+        QCOMPARE(firstDifference(dib.image(), expected), QString());
     }
 
     // The decoder is chosen by content; the name's extension is a hint only where a format has no
