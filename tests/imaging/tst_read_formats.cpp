@@ -9,6 +9,7 @@
 #include "imaging/readers/read_sun.h"
 #include "read_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -440,42 +441,41 @@ private slots:
     // The decoder is chosen by content; the name's extension is a hint only where a format has no
     // signature (Targa, headerless DIB).
     void chosenByContent_data() {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("copyName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("png named .bmp") << "bmpsuite/html/pal8.png"
-                                        << "png.bmp" << true;
-        QTest::newRow("bmp named .jpg") << "bmpsuite/g/rgb24.bmp"
-                                        << "bmp.jpg" << true;
-        QTest::newRow("tiff named .pcx") << "zigimg/tiff/sample-monob-raw.tiff"
-                                         << "tiff.pcx" << true;
-        QTest::newRow("pcx named .tif") << "zigimg/pcx/test-bpp8.pcx"
-                                        << "pcx.tif" << true;
-        QTest::newRow("rle8 bmp named .rle") << "bmpsuite/g/pal8rle.bmp"
-                                             << "pal8rle.rle" << true;
-        QTest::newRow("rle4 bmp named .dib") << "bmpsuite/g/pal4rle.bmp"
-                                             << "pal4rle.dib" << true;
-        QTest::newRow("targa with footer named .bin") << "tga-truevision/UTC24.TGA"
-                                                      << "targa.bin" << true;
-        QTest::newRow("headerless dib") << "pillow/bmp/good/clipboard.dib"
-                                        << "clip.dib" << true;
-        QTest::newRow("headerless dib named .bmp") << "pillow/bmp/good/clipboard.dib"
-                                                   << "clip.bmp" << false;
-        QTest::newRow("jif") << "pillow/jpeg/good/hopper.jpg"
-                             << "hopper.jif" << true;
+        const QImage picture = samplePicture(), indexed = palettePicture(37, 23, 12);
+        auto encoded = [&](const char* format) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            return picture.save(&buffer, format) ? bytes : QByteArray();
+        };
+        QTest::newRow("png named .bmp") << encoded("PNG") << "png.bmp" << true;
+        QTest::newRow("bmp named .jpg") << bmpIndexed(indexed) << "bmp.jpg" << true;
+        QTest::newRow("tiff named .pcx") << encoded("TIFF") << "tiff.pcx" << true;
+        QTest::newRow("pcx named .tif") << pcx8(indexed) << "pcx.tif" << true;
+        QTest::newRow("rle8 bmp named .rle") << bmpRle8(indexed) << "pal8rle.rle" << true;
+        QTest::newRow("rle4 bmp named .dib") << bmpRle4(indexed) << "pal4rle.dib" << true;
+        QTest::newRow("targa with footer named .bin")
+            << targaWithFooter(picture) << "targa.bin" << true;
+        QTest::newRow("headerless dib") << headerlessDib(indexed) << "clip.dib" << true;
+        QTest::newRow("headerless dib named .bmp") << headerlessDib(indexed) << "clip.bmp" << false;
+        QTest::newRow("jif") << encoded("JPEG") << "photo.jif" << true;
     }
     void chosenByContent() {
-        QFETCH(QString, source);
-        QFETCH(QString, copyName);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
         QFETCH(bool, opens);
-        SKIP_WITHOUT_THIRD_PARTY_FILES();
-        const QString from = testdata::thirdParty(source);
-        const QString to = folder_.filePath(copyName);
-        QFile::remove(to);
-        QVERIFY(QFile::copy(from, to));
-        const Held dib(ReadFileIntoDIB(to));
+        QVERIFY(!content.isEmpty()); // Qt wrote it
+        const QString path = folder_.filePath(name);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(content), content.size());
+        out.close();
+        const Held dib(ReadFileIntoDIB(path));
         QCOMPARE(dib.dib != 0, opens);
-        if (!opens) QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), to));
+        if (!opens) QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));
     }
 };
 
