@@ -1,8 +1,10 @@
 // Opening pictures through "Fichiers" > "Ouvrir" of a real window: the routing by extension, the
 // name rules, the direct route's messages and 8-bit option, the picture route with real icon and
-// metafile files, the converter start, the watch on the clipboard and the shared dialog.
+// metafile files (those of tests/data, and the third-party ones when their folder is there), the
+// converter start, the watch on the clipboard and the shared dialog.
 #include "../operations/menu_driver.h"
 #include "../shell/window_fixture.h"
+#include "../test_data.h"
 
 #include "document/open_dialog.h"
 #include "document/open_image.h"
@@ -34,8 +36,16 @@ QByteArray routingConfiguration() {
                       "[Pic]\n1=true\n");
 }
 
-QString testdata(const QString& relative) {
-    return QStringLiteral(LUMBRADO_TESTDATA "/") + relative;
+QByteArray readWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy of a file with a 32-bit little-endian field changed.
+QByteArray withField(QByteArray bytes, int at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i) & 0xFF);
+    return bytes;
 }
 
 } // namespace
@@ -52,7 +62,9 @@ private slots:
     void directRouteMessages();
     void pictureRoute_data();
     void pictureRoute();
-    void badMetafilesOpenNothing();
+    void damagedMetafilesOpenNothing_data();
+    void damagedMetafilesOpenNothing();
+    void thirdPartyBadMetafilesOpenNothing();
     void quickTimeConverter();
     void watchTakesAClipboardImage();
     void filterInQtSyntax();
@@ -181,18 +193,29 @@ void TestOpen::directRouteMessages() {
 void TestOpen::pictureRoute_data() {
     QTest::addColumn<QString>("file"); // "" makes an icon in the test
     QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("thirdParty"); // a file of the optional third-party folder
     QTest::newRow("icon") << ""
-                          << "ico";
-    QTest::newRow("wmf ant") << testdata("wmf-libwmf/ant.wmf") << "wmf";
-    QTest::newRow("wmf with text") << testdata("wmf-libwmf/formula1.wmf") << "wmf";
-    QTest::newRow("emf") << testdata("emf-libemf2svg/good/test-002.emf") << "emf";
+                          << "ico" << false;
+    QTest::newRow("wmf") << testdata::own("drawing.wmf") << "wmf" << false;
+    QTest::newRow("wmf with text only") << testdata::own("text.wmf") << "wmf" << false;
+    QTest::newRow("emf") << testdata::own("drawing.emf") << "emf" << false;
+    const QString elsewhere = QStringLiteral(LUMBRADO_TESTDATA "/");
+    QTest::newRow("wmf clip art") << elsewhere + "wmf-libwmf/ant.wmf"
+                                  << "wmf" << true;
+    QTest::newRow("wmf from an equation editor") << elsewhere + "wmf-libwmf/formula1.wmf"
+                                                 << "wmf" << true;
+    QTest::newRow("emf with emf+ records") << elsewhere + "emf-libemf2svg/good/test-002.emf"
+                                           << "emf" << true;
     QTest::newRow("emf from Enterprise Architect")
-        << testdata("emf-libemf2svg/good/EA-test-file-001.emf") << "emf";
+        << elsewhere + "emf-libemf2svg/good/EA-test-file-001.emf"
+        << "emf" << true;
 }
 
 void TestOpen::pictureRoute() {
     QFETCH(QString, file);
     QFETCH(QString, extension);
+    QFETCH(bool, thirdParty);
+    if (thirdParty) SKIP_WITHOUT_THIRD_PARTY_FILES();
     Window w(fixture::screen(1024, 768), routingConfiguration());
     driver::choose(w->menus.huitbit); // never applied on this route
     QString path = file;
@@ -202,9 +225,8 @@ void TestOpen::pictureRoute() {
         icon = QImage(32, 32, QImage::Format_ARGB32);
         icon.fill(QColor(200, 30, 40));
         QVERIFY(icon.save(path, "ICO"));
-    } else if (!QFile::exists(path)) {
-        QSKIP("third-party test data absent");
     }
+    QVERIFY2(QFile::exists(path), qPrintable(path));
     driver::openThroughMenu(*w, path);
     QVERIFY(!w->Image1->isHidden());
     QVERIFY(w->Text1->text().startsWith(path));
@@ -225,29 +247,61 @@ void TestOpen::pictureRoute() {
     QVERIFY(differing > 0 || !icon.isNull());
 }
 
-void TestOpen::badMetafilesOpenNothing() {
-    const QDir bad(testdata(QStringLiteral("emf-libemf2svg/bad")));
-    if (!bad.exists()) QSKIP("third-party test data absent");
+// Metafiles damaged here, from the good ones: either a picture that is shown, or nothing at all;
+// never a crash or a hang.
+void TestOpen::damagedMetafilesOpenNothing_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("mayOpen"); // false: it must open nothing
+    const QByteArray emf = readWhole(testdata::own(QStringLiteral("drawing.emf")));
+    const QByteArray wmf = readWhole(testdata::own(QStringLiteral("drawing.wmf")));
+    QVERIFY(emf.size() > 300 && wmf.size() > 300);
+    // The EMR_HEADER record is 208 bytes; the next one's size field is at 212.
+    QTest::newRow("emf cut after its header") << emf.left(208) << "emf" << true;
+    QTest::newRow("emf cut inside a record") << emf.left(300) << "emf" << true;
+    QTest::newRow("emf record of size 0") << withField(emf, 212, 0) << "emf" << true;
+    QTest::newRow("emf record beyond the end") << withField(emf, 212, 0x7FFFFFF0) << "emf" << true;
+    QTest::newRow("emf without object handles") << withField(emf, 56, 0) << "emf" << true;
+    QTest::newRow("emf with a huge frame")
+        << withField(withField(emf, 32, 0x7FFFFFF0), 36, 0x7FFFFFF0) << "emf" << true;
+    QTest::newRow("wmf cut in half") << wmf.left(wmf.size() / 2) << "wmf" << true;
+    // The first record after the placeable and the standard headers (22 + 18 bytes).
+    QTest::newRow("wmf record of size 0") << withField(wmf, 40, 0) << "wmf" << true;
+    QTest::newRow("wmf that is no metafile") << QByteArray(200, '\x7f') << "wmf" << false;
+}
+
+void TestOpen::damagedMetafilesOpenNothing() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, extension);
+    QFETCH(bool, mayOpen);
+    Window w(fixture::screen(1024, 768), routingConfiguration());
+    const QString path = w.appDir.filePath(QStringLiteral("damaged.") + extension);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    driver::openThroughMenu(*w, path);
+    if (!mayOpen || w->Image1->isHidden()) {
+        QVERIFY(w->Image1->isHidden());
+        QVERIFY(w->Text1->isHidden());
+    }
+}
+
+// The corrupted metafiles of the third-party folder, with the same rule.
+void TestOpen::thirdPartyBadMetafilesOpenNothing() {
+    SKIP_WITHOUT_THIRD_PARTY_FILES();
+    const QDir bad(testdata::thirdParty(QStringLiteral("emf-libemf2svg/bad")));
     Window w(fixture::screen(1024, 768), routingConfiguration());
     int opened = 0;
     const QStringList names = bad.entryList({QStringLiteral("*.emf")});
     QVERIFY(!names.isEmpty());
     for (const QString& name : names) {
         driver::openThroughMenu(*w, bad.filePath(name));
-        // Either a picture that is shown, or nothing at all; never a crash or a hang.
         if (!w->Image1->isHidden())
             ++opened;
         else
             QVERIFY(w->Text1->isHidden());
     }
-    // A WMF that is no metafile at all.
-    const QString fake = w.appDir.filePath(QStringLiteral("fake.wmf"));
-    QFile file(fake);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(200, '\x7f'));
-    file.close();
-    driver::openThroughMenu(*w, fake);
-    QVERIFY(w->Image1->isHidden());
     qInfo("%d of %d corrupted EMF files still gave a picture", opened, int(names.size()));
 }
 

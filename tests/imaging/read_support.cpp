@@ -2,9 +2,7 @@
 
 #include "imaging/error_report.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -107,12 +105,6 @@ bool errorReportMentions(const QString& routine, const QString& file) {
             QString::fromUtf8(line).size() > prefix.size())
             return true;
     return false;
-}
-
-QString testData(const QString& relative) {
-    const QString root = QStringLiteral(LUMBRADO_TESTDATA);
-    if (!QFileInfo(root).isDir()) return {};
-    return QDir(root).filePath(relative);
 }
 
 } // namespace iotest

@@ -30,7 +30,4 @@ QImage samplePicture(int width = 37, int height = 23);
 // True when ilerr.out holds a line naming the routine and the file.
 bool errorReportMentions(const QString& routine, const QString& file);
 
-// Where the third-party files are; empty when the folder is absent.
-QString testData(const QString& relative);
-
 } // namespace iotest

@@ -1,6 +1,7 @@
 // Every crafted bad picture of malformed/ (truncated files, huge declared sizes, bad palettes, bad
 // RLE data, and what the fuzzer found) and the third-party files that are bad on purpose: a clean
 // 0 and one line in ilerr.out naming the file. The suite's time limit in CTest catches a hang.
+#include "../test_data.h"
 #include "imaging/dib.h"
 #include "imaging/error_report.h"
 #include "read_support.h"
@@ -50,7 +51,7 @@ private slots:
     // part; they run through the fuzzer's seed corpus and the format suites.)
     void thirdPartyBadFilesRefused_data() {
         QTest::addColumn<QString>("file");
-        if (testData(QString()).isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         for (const char* name :
              {"bmpsuite/b/badbitcount.bmp", "bmpsuite/b/badheadersize.bmp",
               "bmpsuite/b/badplanes.bmp", "bmpsuite/b/badwidth.bmp", "bmpsuite/b/reallybig.bmp",
@@ -61,7 +62,7 @@ private slots:
               "pillow/tga/bad/cross_scan_line_truncated.tga",
               "pillow/tiff/bad/libtiff_segfault.tif",
               "pillow/tiff/bad/oom-225817ca0f8c663be7ab4b9e717b02c661e66834.tif"})
-            QTest::newRow(name) << testData(QString::fromLatin1(name));
+            QTest::newRow(name) << testdata::thirdParty(QString::fromLatin1(name));
     }
     void thirdPartyBadFilesRefused() {
         QFETCH(QString, file);
@@ -75,11 +76,11 @@ private slots:
     // a refusal is reported.
     void thirdPartyBadFilesSurvived_data() {
         QTest::addColumn<QString>("file");
-        if (testData(QString()).isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         for (const char* folder :
              {"bmpsuite/b", "bmpsuite/q", "pillow/bmp/bad", "pillow/pcx/bad", "pillow/tiff/bad",
               "pillow/jpeg/bad", "pillow/tga/bad", "pillow/ico-cur/bad", "emf-libemf2svg/bad"}) {
-            const QDir dir(testData(QString::fromLatin1(folder)));
+            const QDir dir(testdata::thirdParty(QString::fromLatin1(folder)));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
                 if (!name.endsWith(QLatin1String(".md")) && !name.endsWith(QLatin1String(".txt")))
                     QTest::newRow(qPrintable(QString::fromLatin1(folder) + '/' + name))

@@ -1,11 +1,15 @@
 // ReadFileIntoDIB against GraphicsMagick: files that gm writes here from a picture made in the
 // test, in each format, and the third-party test files, must decode to the same pixels, and
-// palette pictures must stay palette pictures.
+// palette pictures must stay palette pictures. Files encoded here byte by byte cover our own
+// decoders and the choice of decoder without the third-party folder.
+#include "../test_data.h"
+#include "encode_support.h"
+#include "held.h"
 #include "imaging/dib.h"
 #include "imaging/readers/read_sun.h"
-#include "held.h"
 #include "read_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,15 +114,14 @@ private slots:
     // The third-party files of the lossless formats, against gm's decode where gm reads them.
     void testDataMatchesGraphicsMagick_data() {
         QTest::addColumn<QString>("file");
-        const QString root = testData(QString());
-        if (root.isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         const QStringList folders{"bmpsuite/g",       "pillow/bmp/good",       "pillow/pcx/good",
                                   "zigimg/pcx",       "pillow/sunraster/good", "zigimg/ras",
                                   "tga-truevision",   "pillow/tga/good",       "libtiff-pics",
                                   "pillow/tiff/good", "zigimg/tiff",           "pillow/netpbm/good",
                                   "zigimg/netpbm",    "pillow/pcd/good"};
         for (const QString& folder : folders) {
-            const QDir dir(testData(folder));
+            const QDir dir(testdata::thirdParty(folder));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
                 if (name.endsWith(".png") || name.endsWith(".txt") || name.endsWith(".md") ||
                     name == "README")
@@ -159,10 +162,9 @@ private slots:
     void bmpSuiteGood_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reference");
-        const QString html = testData(QStringLiteral("bmpsuite/html/bmpsuite.html"));
-        if (html.isEmpty()) return;
-        QFile page(html);
-        if (!page.open(QIODevice::ReadOnly)) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        QFile page(testdata::thirdParty(QStringLiteral("bmpsuite/html/bmpsuite.html")));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
         // The page names each file, then its rendering; the RLE files that skip pixels are
         // compared with the rendering where skipped pixels take colour 0 ("-0").
         const QString text = QString::fromUtf8(page.readAll());
@@ -184,8 +186,8 @@ private slots:
                 png = QFileInfo(current).baseName() + "-0.png";
             }
             done << current;
-            QTest::newRow(qPrintable(current))
-                << testData("bmpsuite/" + current) << testData("bmpsuite/html/" + png);
+            QTest::newRow(qPrintable(current)) << testdata::thirdParty("bmpsuite/" + current)
+                                               << testdata::thirdParty("bmpsuite/html/" + png);
         }
     }
     void bmpSuiteGood() {
@@ -203,6 +205,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("colours");
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         QTest::newRow("1-bit bmp") << "bmpsuite/g/pal1.bmp" << int(kMono) << 2;
         QTest::newRow("4-bit bmp") << "bmpsuite/g/pal4.bmp" << int(kIndexed) << 12;
         QTest::newRow("rle4 bmp") << "bmpsuite/g/pal4rle.bmp" << int(kIndexed) << 12;
@@ -229,26 +232,23 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, format);
         QFETCH(int, colours);
-        const QString path = testData(file);
-        if (path.isEmpty()) QSKIP("no test data");
-        const Held dib(ReadFileIntoDIB(path));
+        const Held dib(ReadFileIntoDIB(testdata::thirdParty(file)));
         QVERIFY(dib.dib != 0);
         QCOMPARE(int(dib.image().format()), format);
         QCOMPARE(dib.image().colorCount(), colours);
     }
 
     void photoCdIsReadAtItsBaseResolution() {
-        const QString path = testData(QStringLiteral("pillow/pcd/good/hopper.pcd"));
-        if (path.isEmpty()) QSKIP("no test data");
-        const Held dib(ReadFileIntoDIB(path));
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const Held dib(ReadFileIntoDIB(testdata::thirdParty("pillow/pcd/good/hopper.pcd")));
         QCOMPARE(dib.image().size(), QSize(768, 512));
     }
 
     // Every GEM IMG of the set decodes at its declared size (no library here reads GEM).
     void gemFiles_data() {
         QTest::addColumn<QString>("file");
-        const QString folder = testData(QStringLiteral("gem-img"));
-        if (folder.isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const QString folder = testdata::thirdParty(QStringLiteral("gem-img"));
         for (const QString& name : QDir(folder).entryList({"*.IMG"}, QDir::Files, QDir::Name))
             QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
     }
@@ -269,16 +269,18 @@ private slots:
     void sunFallbackDecoder_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reference"); // a rendering, or empty: gm's decode
-        const QDir dir(testData(QStringLiteral("zigimg/ras")));
-        if (testData(QString()).isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const QDir dir(testdata::thirdParty(QStringLiteral("zigimg/ras")));
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
             QTest::newRow(qPrintable(name))
                 << dir.filePath(name)
                 << (name == "sample-24bit-bgr-rle.ras" ? QStringLiteral("gm, red and blue swapped")
                                                        : QString());
-        QTest::newRow("hopper.ras") << testData("pillow/sunraster/good/hopper.ras") << QString();
-        QTest::newRow("sunraster.im1") << testData("pillow/sunraster/good/sunraster.im1")
-                                       << testData("pillow/sunraster/good/sunraster.im1.png");
+        QTest::newRow("hopper.ras")
+            << testdata::thirdParty("pillow/sunraster/good/hopper.ras") << QString();
+        QTest::newRow("sunraster.im1")
+            << testdata::thirdParty("pillow/sunraster/good/sunraster.im1")
+            << testdata::thirdParty("pillow/sunraster/good/sunraster.im1.png");
     }
     void sunFallbackDecoder() {
         QFETCH(QString, file);
@@ -302,11 +304,13 @@ private slots:
     void targaGreyWithAlpha_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("withoutAlpha");
-        if (testData(QString()).isEmpty()) return;
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
         for (const char* variant : {"bl_raw", "bl_rle", "tl_raw", "tl_rle"})
             QTest::newRow(variant)
-                << testData(QStringLiteral("pillow/tga/good/200x32_la_%1.tga").arg(variant))
-                << testData(QStringLiteral("pillow/tga/good/200x32_l_%1.tga").arg(variant));
+                << testdata::thirdParty(
+                       QStringLiteral("pillow/tga/good/200x32_la_%1.tga").arg(variant))
+                << testdata::thirdParty(
+                       QStringLiteral("pillow/tga/good/200x32_l_%1.tga").arg(variant));
     }
     void targaGreyWithAlpha() {
         QFETCH(QString, file);
@@ -367,45 +371,111 @@ private slots:
         QCOMPARE(image.pixel(8, 0), qRgb(255, 255, 255));
     }
 
+    // Our own decoders, on files encoded here in each layout they read: the exact picture the
+    // encoder started from (RLE deltas leave index 0 where they skip), at the depth stored.
+    void ourDecodersOnFilesMadeHere_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QImage>("expected");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("colours");
+        const QImage pal200 = palettePicture(37, 23, 200), pal12 = palettePicture(37, 23, 12);
+        const QImage wide = palettePicture(700, 3, 100); // runs longer than one count holds
+        QTest::newRow("bmp rle8") << bmpRle8(pal200) << "a.bmp" << pal200 << int(kIndexed) << 200;
+        QTest::newRow("bmp rle8, long runs")
+            << bmpRle8(wide) << "a.bmp" << wide << int(kIndexed) << 100;
+        QImage skipped;
+        const QByteArray deltas = bmpRle8WithDeltas(&skipped);
+        QTest::newRow("bmp rle8, deltas") << deltas << "a.bmp" << skipped << int(kIndexed) << 3;
+        QTest::newRow("bmp rle4") << bmpRle4(pal12) << "a.bmp" << pal12 << int(kIndexed) << 12;
+        QTest::newRow("bmp rle4, long runs") << bmpRle4(palettePicture(700, 3, 16)) << "a.bmp"
+                                             << palettePicture(700, 3, 16) << int(kIndexed) << 16;
+        QTest::newRow("bmp top-down")
+            << bmpIndexed(pal200, true) << "a.bmp" << pal200 << int(kIndexed) << 200;
+        QImage fields;
+        const QByteArray fields565 = bmpFields565(samplePicture(), &fields);
+        QTest::newRow("bmp 16-bit 5-6-5 fields")
+            << fields565 << "a.bmp" << fields << int(kTrue) << 0;
+        QTest::newRow("os2 bitmap array")
+            << os2BitmapArray(pal200) << "a.bmp" << pal200 << int(kIndexed) << 256;
+        QTest::newRow("headerless dib")
+            << headerlessDib(pal200) << "a.dib" << pal200 << int(kIndexed) << 200;
+        QTest::newRow("gem 4 planes")
+            << gemXimg(pal12, 4) << "a.img" << pal12 << int(kIndexed) << 16;
+        const QImage pal8 = palettePicture(37, 23, 8);
+        QTest::newRow("gem 3 planes") << gemXimg(pal8, 3) << "a.img" << pal8 << int(kIndexed) << 8;
+        const QImage grey = greyPicture(37, 23);
+        for (bool rle : {false, true})
+            for (bool topDown : {false, true})
+                QTest::addRow("targa grey with alpha, %s, %s", rle ? "rle" : "raw",
+                              topDown ? "top-down" : "bottom-up")
+                    << targaGreyAlpha(grey, rle, topDown) << "a.tga" << grey << int(kIndexed)
+                    << 256;
+        // Runs and single bytes of 0x80, the escape byte of the encoding, among the pixels.
+        QImage escapes = samplePicture().convertToFormat(QImage::Format_RGB888);
+        for (int x = 3; x < 20; ++x)
+            escapes.setPixel(x, 5, qRgb(128, 128, 128));
+        escapes.setPixel(30, 9, qRgb(128, 1, 128));
+        for (int depth : {24, 32})
+            QTest::addRow("sun rle %d", depth)
+                << sunRle(escapes, depth) << "a.ras" << escapes << int(kTrue) << 0;
+    }
+    void ourDecodersOnFilesMadeHere() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(QImage, expected);
+        QFETCH(int, format);
+        QFETCH(int, colours);
+        const QString path = folder_.filePath(name);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(content), content.size());
+        out.close();
+        const Held dib(ReadFileIntoDIB(path));
+        QVERIFY(dib.dib != 0);
+        QCOMPARE(int(dib.image().format()), format);
+        QCOMPARE(dib.image().colorCount(), colours);
+        QCOMPARE(firstDifference(dib.image(), expected), QString());
+    }
+
     // The decoder is chosen by content; the name's extension is a hint only where a format has no
     // signature (Targa, headerless DIB).
     void chosenByContent_data() {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("copyName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("png named .bmp") << "bmpsuite/html/pal8.png"
-                                        << "png.bmp" << true;
-        QTest::newRow("bmp named .jpg") << "bmpsuite/g/rgb24.bmp"
-                                        << "bmp.jpg" << true;
-        QTest::newRow("tiff named .pcx") << "zigimg/tiff/sample-monob-raw.tiff"
-                                         << "tiff.pcx" << true;
-        QTest::newRow("pcx named .tif") << "zigimg/pcx/test-bpp8.pcx"
-                                        << "pcx.tif" << true;
-        QTest::newRow("rle8 bmp named .rle") << "bmpsuite/g/pal8rle.bmp"
-                                             << "pal8rle.rle" << true;
-        QTest::newRow("rle4 bmp named .dib") << "bmpsuite/g/pal4rle.bmp"
-                                             << "pal4rle.dib" << true;
-        QTest::newRow("targa with footer named .bin") << "tga-truevision/UTC24.TGA"
-                                                      << "targa.bin" << true;
-        QTest::newRow("headerless dib") << "pillow/bmp/good/clipboard.dib"
-                                        << "clip.dib" << true;
-        QTest::newRow("headerless dib named .bmp") << "pillow/bmp/good/clipboard.dib"
-                                                   << "clip.bmp" << false;
-        QTest::newRow("jif") << "pillow/jpeg/good/hopper.jpg"
-                             << "hopper.jif" << true;
+        const QImage picture = samplePicture(), indexed = palettePicture(37, 23, 12);
+        auto encoded = [&](const char* format) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            return picture.save(&buffer, format) ? bytes : QByteArray();
+        };
+        QTest::newRow("png named .bmp") << encoded("PNG") << "png.bmp" << true;
+        QTest::newRow("bmp named .jpg") << bmpIndexed(indexed) << "bmp.jpg" << true;
+        QTest::newRow("tiff named .pcx") << encoded("TIFF") << "tiff.pcx" << true;
+        QTest::newRow("pcx named .tif") << pcx8(indexed) << "pcx.tif" << true;
+        QTest::newRow("rle8 bmp named .rle") << bmpRle8(indexed) << "pal8rle.rle" << true;
+        QTest::newRow("rle4 bmp named .dib") << bmpRle4(indexed) << "pal4rle.dib" << true;
+        QTest::newRow("targa with footer named .bin")
+            << targaWithFooter(picture) << "targa.bin" << true;
+        QTest::newRow("headerless dib") << headerlessDib(indexed) << "clip.dib" << true;
+        QTest::newRow("headerless dib named .bmp") << headerlessDib(indexed) << "clip.bmp" << false;
+        QTest::newRow("jif") << encoded("JPEG") << "photo.jif" << true;
     }
     void chosenByContent() {
-        QFETCH(QString, source);
-        QFETCH(QString, copyName);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
         QFETCH(bool, opens);
-        const QString from = testData(source);
-        if (from.isEmpty()) QSKIP("no test data");
-        const QString to = folder_.filePath(copyName);
-        QFile::remove(to);
-        QVERIFY(QFile::copy(from, to));
-        const Held dib(ReadFileIntoDIB(to));
+        QVERIFY(!content.isEmpty()); // Qt wrote it
+        const QString path = folder_.filePath(name);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(content), content.size());
+        out.close();
+        const Held dib(ReadFileIntoDIB(path));
         QCOMPARE(dib.dib != 0, opens);
-        if (!opens) QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), to));
+        if (!opens) QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));
     }
 };
 
