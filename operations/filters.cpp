@@ -98,7 +98,14 @@ void Negative(Form1& form) {
         drawing.format() != QImage::Format_RGB888 && drawing.format() != QImage::Format_BGR888)
         drawing = drawing.convertToFormat(QImage::Format_RGB32);
     drawing.invertPixels(QImage::InvertRgb);
-    form.Picture1->saveAsBmp(form.program.workingPath);
+    // A drawing that cannot be saved (a full disk) leaves the working file, and so the picture,
+    // as it was, and the buffer is inverted back to match it; the user is told, as for any
+    // other operation.
+    if (!form.Picture1->saveAsBmp(form.program.workingPath)) {
+        drawing.invertPixels(QImage::InvertRgb);
+        return shell::ShowFailure(form);
+    }
+    shell::AdoptWrittenPicture(form, drawing);
     shell::RefreshDisplay(form);
 }
 

@@ -18,7 +18,8 @@ void TrueColour(shell::Form1& form); // "Seize Millions de Couleurs": ExpandToTr
 // shown at its own size.
 void Halftone(shell::Form1& form);
 // "Négatif": DSTINVERT on the full-size picture buffer Picture1, saved as the working file and
-// shown. currentDib is not updated: the next menu re-reads the inverted working file.
+// shown. currentDib is not updated: the next menu re-reads the inverted working file. A save that
+// fails shows failureText and leaves the working file as it was.
 void Negative(shell::Form1& form);
 
 // "Régler la Luminosité": undo snapshot, then the panel Frame1 shows.

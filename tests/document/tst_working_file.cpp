@@ -28,13 +28,12 @@ QImage pixels(DibHandle dib) {
     return fixture::same(imaging::DIBImage(dib));
 }
 
-// One operation as the operation menus run it: busy, snapshot, routine, label, commit.
+// One operation as the operation menus run it: busy, snapshot, routine, commit with the label.
 template <typename Routine> void operate(Form1& f, Routine routine, const QString& label) {
     shell::ShowBusy(f);
     document::TakeUndoSnapshot(f);
     document::AssignDib(f, f.state.resultDib, routine(f.program.currentDib));
-    f.state.colourDepthLabel = label;
-    document::CommitResult(f);
+    document::CommitResult(f, {.colourDepthLabel = label});
 }
 
 DibHandle mirror(DibHandle dib) {
@@ -198,6 +197,7 @@ void TestWorkingFile::commitFailures() {
     QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(f.program.currentDib, before);
     QCOMPARE(f.state.undoDib, before);
+    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
     QCOMPARE(fixture::workingPicture(f), picture);
 
     // The working file cannot be written: the current image and the display stay.
@@ -208,6 +208,7 @@ void TestWorkingFile::commitFailures() {
     QVERIFY(shell::FailureShown(f));
     QCOMPARE(f.state.lastWriteResult, qint16(0));
     QCOMPARE(f.program.currentDib, before);
+    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
     QVERIFY(alive(before));
     QCOMPARE(f.Image1->image().size(), QSize(40, 30));
     f.program.workingPath = workingPath;

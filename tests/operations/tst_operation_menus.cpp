@@ -213,8 +213,7 @@ void TestOperationMenus::guardsAndLabels() {
 }
 
 void TestOperationMenus::nothingRunsWithoutPicture() {
-    Window w;                              // no picture opened
-    QFile::remove(w->program.workingPath); // left by an earlier case in the same folder
+    Window w; // no picture opened (init() removed an earlier case's working file)
     for (QAction* action :
          {w->menus.Adoucir, w->menus.Demiton, w->menus.Echgris, w->menus.negatif, w->menus.Vraicoul,
           w->menus.Brillance, w->menus.Deux, w->menus.Seize, w->menus.Deucen, w->menus.Autres,
@@ -314,9 +313,14 @@ void TestOperationMenus::failedCommitKeepsState() {
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), current);
     QCOMPARE(w->state.colourDepthLabel, label);
-    // With room on the disk again the same item runs.
+    // With room on the disk again the same item runs, from the picture the file holds.
     driver::choose(*w, item);
     QCOMPARE(w->state.colourDepthLabel, labelOnSuccess);
+    if (item == QLatin1String("negatif")) {
+        QImage inverted = current;
+        inverted.invertPixels();
+        QCOMPARE(fixture::workingPicture(*w), inverted);
+    }
     QVERIFY(w->Text1->text().endsWith(QStringLiteral("C: ") + labelOnSuccess));
 }
 

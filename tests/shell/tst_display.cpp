@@ -169,7 +169,6 @@ void TestDisplay::refreshFailsSilently() {
     QVERIFY(f.Image1->isHidden());
 
     QVERIFY(w.openPicture(fixture::pattern(30, 20)));
-    const QString shown = f.Text1->text();
     // A file the picture loader cannot read leaves the view and the status line as they were.
     QFile junk(f.program.workingPath);
     QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -179,7 +178,6 @@ void TestDisplay::refreshFailsSilently() {
     shell::RefreshDisplay(f);
     QCOMPARE(f.Text1->text(), QStringLiteral("message"));
     QCOMPARE(f.Image1->image().size(), QSize(30, 20));
-    Q_UNUSED(shown);
 }
 
 void TestDisplay::bigFileStillDisplays() {
