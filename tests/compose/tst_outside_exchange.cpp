@@ -9,7 +9,6 @@
 #include "shell/status_line.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
@@ -17,12 +16,6 @@
 using fixture::Window;
 
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
-}
 
 bool clipboardHasImage() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -67,10 +60,10 @@ void TestOutsideExchange::programResultComesBack() {
     QCOMPARE(w->state.undoDib, w->program.currentDib); // undo goes back to before the program
 
     // Nothing on the clipboard yet: the watch waits.
-    const QByteArray before = fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(w->program.workingPath);
     compose::ClipboardWatchTick(*w);
     QVERIFY(w->Timer2->isActive());
-    QCOMPARE(fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
 
     // The program copies its result: the next tick writes it and the watch stops; the display
     // keeps refreshing.
@@ -95,13 +88,13 @@ void TestOutsideExchange::failedTakeIsTriedAgain() {
     QVERIFY(compose::BeginOutsideExchange(*w));
     const QImage result = fixture::pattern(40, 30, 6);
     QGuiApplication::clipboard()->setImage(result);
-    const QByteArray before = fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(w->program.workingPath);
     {
         const fixture::FileSizeLimit diskFull(100);
         compose::ClipboardWatchTick(*w);
     }
     QVERIFY(w->Timer2->isActive()); // silently, and the watch goes on
-    QCOMPARE(fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
     QVERIFY(w->Text1->text() != w->state.failureText);
     compose::ClipboardWatchTick(*w);
     QVERIFY(!w->Timer2->isActive());

@@ -26,6 +26,13 @@ const QImage::Format kTrue = QImage::Format_BGR888;
 const QImage::Format kIndexed = QImage::Format_Indexed8;
 const QImage::Format kMono = QImage::Format_Mono;
 
+// Writes the bytes as the whole file.
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(content) == content.size();
+}
+
 } // namespace
 
 class TestReadFormats : public QObject {
@@ -427,10 +434,7 @@ private slots:
         QFETCH(int, format);
         QFETCH(int, colours);
         const QString path = folder_.filePath(name);
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(out.write(content), content.size());
-        out.close();
+        QVERIFY(writeFile(path, content));
         const Held dib(ReadFileIntoDIB(path));
         QVERIFY(dib.dib != 0);
         QCOMPARE(int(dib.image().format()), format);
@@ -469,10 +473,7 @@ private slots:
         QFETCH(bool, opens);
         QVERIFY(!content.isEmpty()); // Qt wrote it
         const QString path = folder_.filePath(name);
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(out.write(content), content.size());
-        out.close();
+        QVERIFY(writeFile(path, content));
         const Held dib(ReadFileIntoDIB(path));
         QCOMPARE(dib.dib != 0, opens);
         if (!opens) QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));

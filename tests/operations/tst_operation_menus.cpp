@@ -9,17 +9,10 @@
 #include "shell/status_line.h"
 
 #include <QAccessible>
-#include <QCryptographicHash>
 
 using fixture::Window;
 
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
-}
 
 // What a routine gives on a picture, through the image library.
 QImage routine(const QImage& picture,
@@ -185,11 +178,11 @@ void TestOperationMenus::guardsAndLabels() {
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 5)));
     w->state.colourDepthLabel = label;
     w->state.halftoneShown = qint16(halftone);
-    const QByteArray before = fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(w->program.workingPath);
     const imaging::DibHandle undoBefore = w->state.undoDib;
     driver::choose(*w, item);
     QCOMPARE(w->state.colourDepthLabel, labelAfter);
-    const bool changed = fileHash(w->program.workingPath) != before;
+    const bool changed = fixture::fileHash(w->program.workingPath) != before;
     if (outcome == QLatin1String("runs")) {
         QVERIFY(w->state.undoDib != 0);                        // the step's snapshot was taken
         QVERIFY(changed || item == QLatin1String("Vraicoul")); // a 24-bit copy of a 24-bit one
@@ -245,7 +238,7 @@ void TestOperationMenus::nothingRunsOnFailureText() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    const QByteArray before = fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(w->program.workingPath);
     const imaging::DibHandle undoBefore = w->state.undoDib;
     QVERIFY(undoBefore != 0);
     driver::choose(*w, item);
@@ -253,7 +246,7 @@ void TestOperationMenus::nothingRunsOnFailureText() {
     QCOMPARE(w->state.undoDib, undoBefore);
     QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
     QCOMPARE(w->state.halftoneShown, qint16(0));
-    QCOMPARE(fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
 }
 
 void TestOperationMenus::failedCommitKeepsState_data() {
@@ -296,7 +289,7 @@ void TestOperationMenus::failedCommitKeepsState() {
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 4)));
     if (!before.isEmpty()) driver::choose(*w, before);
     QCOMPARE(w->state.colourDepthLabel, label);
-    const QByteArray file = fileHash(w->program.workingPath);
+    const QByteArray file = fixture::fileHash(w->program.workingPath);
     const QImage current = fixture::same(imaging::DIBImage(w->program.currentDib));
     {
         const fixture::FileSizeLimit diskFull(100); // not even a BMP header fits
@@ -305,7 +298,7 @@ void TestOperationMenus::failedCommitKeepsState() {
     QCOMPARE(w->Text1->text(), w->state.failureText);
     QCOMPARE(w->state.colourDepthLabel, label);
     QCOMPARE(w->state.halftoneShown, qint16(0));
-    QCOMPARE(fileHash(w->program.workingPath), file);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), file);
     // (The halftone's shrunk picture stays current until the next menu re-reads the file.)
     if (item != QLatin1String("Demiton"))
         QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), current);
@@ -359,11 +352,11 @@ void TestOperationMenus::slidersSetByProgramApplyNothing() {
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Brillance);
     driver::drag(w->Slider1, {180});
-    const QByteArray brightened = fileHash(w->program.workingPath);
+    const QByteArray brightened = fixture::fileHash(w->program.workingPath);
     // HidePanels puts every slider back to its rest position: nothing applies.
     driver::openMenu(w->menus.image);
     QCOMPARE(w->Slider1->value(), 100);
-    QCOMPARE(fileHash(w->program.workingPath), brightened);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), brightened);
     QCOMPARE(w.program.brightnessLevel, qint16(180));
 }
 
@@ -474,9 +467,9 @@ void TestOperationMenus::zoomKeepsFittingOff() {
     Window w; // 1024 x 768 screen
     QVERIFY(w.openPicture(fixture::pattern(1600, 1200, 1)));
     QVERIFY(w->Image1->stretch());
-    const QByteArray before = fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(w->program.workingPath);
     driver::choose(w->menus.Zoom); // left at 100: only the display changes, from its next refresh
-    QCOMPARE(fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
     driver::choose(w->menus.Cadix);
     QVERIFY(!w->Image1->stretch());
     QCOMPARE(w->Image1->image().size(), QSize(1200, 1600));
@@ -517,9 +510,9 @@ void TestOperationMenus::halftone() {
     QVERIFY(!w->Image1->stretch()); // the dots one for one
     QCOMPARE(w->Image1->image().size(), result.size());
     // A halftone of a halftone does nothing.
-    const QByteArray before = fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(w->program.workingPath);
     driver::choose(w->menus.Demiton);
-    QCOMPARE(fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
     // Undo brings back the picture and its state.
     driver::choose(w->menus.defaire);
     QCOMPARE(w->state.halftoneShown, qint16(0));
@@ -577,9 +570,9 @@ void TestOperationMenus::colourOptions() {
     QVERIFY(w->state.fullColourDib != 0);
     QVERIFY(w->Text1->text().endsWith(QStringLiteral("C: 256")));
     // "256" does nothing after the 8-bit option.
-    const QByteArray reducedFile = fileHash(w->program.workingPath);
+    const QByteArray reducedFile = fixture::fileHash(w->program.workingPath);
     driver::choose(w->menus.Deucen);
-    QCOMPARE(fileHash(w->program.workingPath), reducedFile);
+    QCOMPARE(fixture::fileHash(w->program.workingPath), reducedFile);
     // Undo after the option goes back to the last operation's snapshot, not before the option.
     driver::choose(w->menus.Cadix);
     driver::choose(w->menus.Gardervco);

@@ -14,6 +14,7 @@
 #include "imaging/dib.h"
 #include "platform/temp_folder.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -115,6 +116,13 @@ public:
 private:
     rlimit saved{};
 };
+
+// The file's content as a hash, to tell whether anything wrote it; empty when it cannot be read.
+inline QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+}
 
 // The picture the working file holds now.
 inline QImage workingPicture(const shell::Form1& form) {
