@@ -50,6 +50,28 @@ QString OpenDialog::choose(shell::Form1& form, const QString& filter) {
     return chosen;
 }
 
+QString OpenDialog::chooseSave(shell::Form1& form, const QString& filter, const QString& proposal) {
+    QString chosen;
+    if (saveScript) {
+        chosen = saveScript(filter, proposal);
+    } else {
+        QFileDialog* dialog = form.CommonDialog1;
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        // The name is taken as typed: the caller checks its extension and replaces an existing
+        // file without a question.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog->setDefaultSuffix(QString());
+        dialog->setNameFilter(QtNameFilters(filter));
+        dialog->setDirectory(QFileInfo(proposal).absolutePath());
+        dialog->selectFile(proposal);
+        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            chosen = dialog->selectedFiles().constFirst();
+    }
+    if (!chosen.isEmpty()) initialName = chosen;
+    return chosen;
+}
+
 OpenDialog& OpenDialogOf(shell::Form1& form) {
     auto* dialog =
         form.findChild<OpenDialog*>(QStringLiteral("OpenDialog"), Qt::FindDirectChildrenOnly);

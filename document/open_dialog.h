@@ -1,10 +1,12 @@
 #pragma once
 
-// The shared open dialog (CommonDialog1) as the opening commands use it: a filter, an initial
-// file name that is the name chosen last, and the name chosen (empty when cancelled).
+// The window's shared file dialog (CommonDialog1) as the opening and saving commands use it: a
+// filter, a file name that is the name chosen last in any of its open or save uses, and the name
+// chosen (empty when cancelled).
 //
-// A window's dialog can be given a script in place of the modal QFileDialog, so that a test
-// answers it as a user would (a modal dialog cannot be clicked on the offscreen platform).
+// A window's dialog can be given a script in place of the modal QFileDialog, one for its open uses
+// and one for its save uses, so that a test answers it as a user would (a modal dialog cannot be
+// clicked on the offscreen platform).
 
 #include <QObject>
 #include <QString>
@@ -28,6 +30,10 @@ public:
     // Answers in place of the user: receives the filter and the initial name, returns the name.
     using Script = std::function<QString(const QString& filter, const QString& initialName)>;
 
+    // Answers a save in place of the user: receives the filter and the name proposed, returns
+    // the name chosen ("" for a cancel).
+    using SaveScript = std::function<QString(const QString& filter, const QString& proposal)>;
+
     explicit OpenDialog(QObject* parent = nullptr);
 
     // Shows the dialog (or runs the script) and returns the name chosen, "" when cancelled. A
@@ -35,8 +41,14 @@ public:
     // offers no name.
     QString choose(shell::Form1& form, const QString& filter);
 
-    QString initialName; // emptied after the opened file was deleted
+    // Shows the save dialog (or runs saveScript) with the filter ("Bitmap|*.bmp") and the name
+    // proposed, and returns the name chosen, "" when cancelled. It asks no question when the
+    // name chosen exists and adds no extension to it. A name chosen becomes initialName.
+    QString chooseSave(shell::Form1& form, const QString& filter, const QString& proposal);
+
+    QString initialName; // the name chosen last; emptied after the opened file was deleted
     Script script;
+    SaveScript saveScript;
 };
 
 // The window's open dialog (made on first use, a child of the window).
