@@ -5,6 +5,7 @@
 #include "compose/compose_wiring.h"
 #include "document/document_wiring.h"
 #include "operations/operations_wiring.h"
+#include "output/output_wiring.h"
 #include "shell/main_window.h"
 #include "shell/shell_wiring.h"
 
@@ -14,6 +15,7 @@ void WireWindow(shell::Form1& form) {
     shell::WireShell(form);
     document::WireDocument(form);
     compose::WireCompose(form);
+    output::WireOutput(form);
     operations::WireOperations(form);
     shell::Form1* f = &form;
     QObject::connect(f, &shell::Form1::closing, f, [f] { ShutDown(*f); });
