@@ -1,5 +1,7 @@
 #include "output_wiring.h"
 
+#include "print_picture.h"
+#include "printer_setup.h"
 #include "save_bmp.h"
 #include "save_tiff.h"
 
@@ -33,6 +35,8 @@ void WireOutput(shell::Form1& form) {
             else
                 SaveMonochromeTiff(*f, code);
         });
+    QObject::connect(m.Inimpr, &QAction::triggered, f, [f] { PrinterSetupDialog(*f); });
+    QObject::connect(m.Impression, &QAction::triggered, f, [f] { PrintPicture(*f); });
 }
 
 } // namespace output

@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core fonts-liberation
   # tests: real peers and a real X server
   xvfb xauth xclip x11-utils imagemagick graphicsmagick libtiff-tools
+  # printing tests: a real CUPS scheduler with a PDF printer, and poppler to read the pages
+  cups printer-driver-cups-pdf poppler-utils
   # benchmarks and fuzzing
   libbenchmark-dev libvips-tools hyperfine clang libclang-rt-14-dev
 )

@@ -1,0 +1,60 @@
+#include "print_picture.h"
+
+#include "print_progress.h"
+
+#include "document/working_file.h"
+#include "shell/controls.h"
+#include "shell/main_window.h"
+#include "shell/picture_buffer.h"
+#include "shell/status_line.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace output {
+
+namespace {
+
+// A printer the page can go to: a file, or a known print queue that is not stopped.
+bool canPrint(const QPrinter& printer) {
+    if (!printer.isValid()) return false;
+    if (printer.outputFormat() != QPrinter::NativeFormat) return true;
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(printer.printerName());
+    return !queue.isNull() && queue.state() != QPrinter::Error;
+}
+
+} // namespace
+
+PagePart DrawOnPage(QPainter& painter, const QImage& picture, const platform::Twips& twips) {
+    QPaintDevice* page = painter.device();
+    const PagePart part = PartOnPage(picture.size(), twips, QSizeF(page->width(), page->height()),
+                                     page->logicalDpiX(), page->logicalDpiY());
+    if (part.source.isEmpty()) return part;
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, page->width(), page->height()));
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.drawImage(part.target, picture.copy(part.source));
+    painter.restore();
+    return part;
+}
+
+void PrintPicture(shell::Form1& form) {
+    document::ReloadCurrent(form);
+    const QImage picture = form.Picture1->image();
+    if (!document::PictureShown(form) || picture.isNull()) return shell::ShowFailure(form);
+    QPrinter& printer = form.CommonDialog2->printer();
+    if (!canPrint(printer)) return shell::ShowFailure(form);
+    QPainter painter;
+    if (!painter.begin(&printer)) return shell::ShowFailure(form);
+    DrawOnPage(painter, picture, form.twips());
+    if (printer.printerState() == QPrinter::Error) {
+        printer.abort();
+        painter.end();
+        return shell::ShowFailure(form);
+    }
+    ShowPrintProgress(form);
+    if (!painter.end() || printer.printerState() == QPrinter::Error) shell::ShowFailure(form);
+}
+
+} // namespace output

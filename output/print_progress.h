@@ -1,0 +1,37 @@
+#pragma once
+
+// Form2, the print-progress window " Print": a notice that printing is under way, which stays
+// until its "OK" (Command1) closes and unloads it, or the main window closes.
+
+#include "platform/twips.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace shell {
+class Form1;
+}
+
+namespace output {
+
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own over `parent`, deleted when closed.
+    Form2(const platform::Twips& twips, QWidget* parent);
+
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr;
+};
+
+// Label1's text: 41 blanks, "Impression en cours", 12 blanks, "Soyez Patient".
+QString PrintProgressText();
+
+// Shows the main window's one Form2, modeless: loaded and centred on the screen
+// ((screen - window) / 2 in twips) when there is none, brought forward when it is shown already.
+// Shut-down closes it.
+Form2& ShowPrintProgress(shell::Form1& form);
+
+} // namespace output
