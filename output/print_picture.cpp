@@ -16,10 +16,12 @@ namespace output {
 
 namespace {
 
-// A printer the page can go to: a file, or a known print queue that is not stopped.
+// A printer the page can go to: a named file, or a known print queue that is not stopped. When
+// the system has no printer at all, Qt's printer is a PDF writer without a file.
 bool canPrint(const QPrinter& printer) {
     if (!printer.isValid()) return false;
-    if (printer.outputFormat() != QPrinter::NativeFormat) return true;
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return !printer.outputFileName().isEmpty();
     const QPrinterInfo queue = QPrinterInfo::printerInfo(printer.printerName());
     return !queue.isNull() && queue.state() != QPrinter::Error;
 }

@@ -20,9 +20,12 @@ namespace cups {
 
 class TestQueue {
 public:
-    TestQueue() {
-        instance = QStringLiteral("lumbrado%1").arg(QCoreApplication::applicationPid());
-        name = QStringLiteral("LumbradoTest%1").arg(QCoreApplication::applicationPid());
+    // suffix tells apart two queues of one test.
+    explicit TestQueue(const QString& suffix = QString()) {
+        instance =
+            QStringLiteral("lumbrado%1%2").arg(QCoreApplication::applicationPid()).arg(suffix);
+        name =
+            QStringLiteral("LumbradoTest%1%2").arg(QCoreApplication::applicationPid()).arg(suffix);
         // Within cups-pdf's own spool folder, where a confined cups-pdf may write.
         output = QStringLiteral("/var/spool/cups-pdf/") + instance;
     }

@@ -13,6 +13,7 @@
 #include "shell/status_line.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -266,13 +267,14 @@ void TestPrint::nothingPrintedWithoutPicture() {
     QVERIFY(shownForm2(w).isEmpty());
 }
 
-// A printer the system does not know: failureText, nothing sent, no Form2.
+// No printer: when the system has none, Qt's printer is a PDF writer without a file. Nothing is
+// sent, failureText, no Form2.
 void TestPrint::nothingPrintedWithoutPrinter() {
     Window w;
     QVERIFY(w.openPicture(printable(30, 20)));
     QPrinter& printer = w->CommonDialog2->printer();
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(QStringLiteral("lumbrado-no-such-printer"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(printer.outputFileName().isEmpty());
     driver::choose(w->menus.Impression);
     QCOMPARE(w->Text1->text(), w->state.failureText);
     QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
@@ -285,6 +287,12 @@ void TestPrint::setupCancelKeepsEarlierChoice() {
     Window w;
     QPrinter& printer = pdfPrinter(w, w.appDir.filePath(QStringLiteral("setup.pdf")));
     setUpPrinter(w, [](QPrintDialog& dialog) {
+        // The file, whatever print queues the machine has.
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        QVERIFY(printers);
+        const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
+        QVERIFY(toFile >= 0);
+        printers->setCurrentIndex(toFile);
         auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
         QVERIFY(copies);
         copies->setValue(2);

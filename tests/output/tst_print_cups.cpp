@@ -82,6 +82,7 @@ private slots:
     void printsOnePageAtNaturalSize();
     void printingTwiceGivesTwoDocuments();
     void stoppedQueuePrintsNothing();
+    void removedQueuePrintsNothing();
     void bigPhotoSendsOnlyWhatLiesOnThePage();
 };
 
@@ -158,6 +159,21 @@ void TestPrintCups::stoppedQueuePrintsNothing() {
     QCOMPARE(shownForm2(w), 0);
     QVERIFY(queue.waitForPdfFiles(0));
     QCOMPARE(queue.completedJobs(), jobs);
+}
+
+// The queue chosen in the set-up is gone when the user prints: failureText, no Form2.
+void TestPrintCups::removedQueuePrintsNothing() {
+    cups::TestQueue gone(QStringLiteral("gone"));
+    QString why;
+    QVERIFY2(gone.start(why), qPrintable(why));
+    Window w;
+    QVERIFY(w.openPicture(printable(50, 40)));
+    setUpPrinter(w, gone.name, true);
+    QCOMPARE(w->CommonDialog2->printer().printerName(), gone.name);
+    gone.stop();
+    driver::choose(w->menus.Impression);
+    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(shownForm2(w), 0);
 }
 
 // The job holds the part of a big photo that lies on the page, cut at the printable area.
