@@ -4,17 +4,16 @@
 #include "open_picture.h"
 #include "working_file.h"
 
+#include "platform/clipboard_image.h"
 #include "platform/process_start.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
+#include "shell/window_slot.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QTimer>
 
 namespace document {
@@ -28,12 +27,18 @@ void showNotice(Form1& form, const QString& text) {
     shell::ShowStatusNotice(form);
 }
 
+// The moment the converter watch started: it takes only a picture put on the clipboard after it.
+platform::ClipboardMark& converterWatchStart(Form1& form) {
+    return shell::WindowSlot<platform::ClipboardMark>(form, QStringLiteral("ConverterWatchStart"));
+}
+
 // Starts a converter on the chosen file: its command line, the file as one more argument.
 bool startConverter(Form1& form, const QString& command) {
     if (platform::StartDetached(command, form.state.loadPath, form.state.appDir) != 0) {
         shell::ShowProgramMissing(form);
         return false;
     }
+    converterWatchStart(form).set();
     form.Timer3->start();
     return true;
 }
@@ -104,10 +109,9 @@ void OpenQuickTimePicture(Form1& form) {
 }
 
 void ConverterWatchTick(Form1& form) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasImage()) return;
+    if (!converterWatchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
     form.Timer3->stop();
-    const QImage image = QGuiApplication::clipboard()->image();
+    const QImage image = platform::ClipboardImage();
     if (image.isNull()) return;
     form.Picture1->setImage(image);
     form.state.loadPath = form.program.tempFile(QStringLiteral("provis.bmp"));

@@ -3,7 +3,8 @@
 // Opening a picture: "Autres" routes the chosen file by its extension to the image library, to
 // the picture loader (icons, cursors, metafiles) or to an outside converter; "Image Quick Time
 // (pic)" always goes through its converter. A converter puts its result on the system
-// clipboard, where the converter watch (Timer3) takes it.
+// clipboard, where the converter watch (Timer3) takes it: only a picture put there after the
+// converter started, so that one the user copied before is neither taken nor thrown away.
 
 #include <QString>
 
@@ -36,7 +37,8 @@ void OpenOther(shell::Form1& form);
 // The Click of "Image Quick Time (pic)" (qtim).
 void OpenQuickTimePicture(shell::Form1& form);
 
-// A tick of Timer3: an image on the system clipboard becomes provis.bmp and is loaded.
+// A tick of Timer3: a picture put on the system clipboard since the converter started becomes
+// provis.bmp and is loaded.
 void ConverterWatchTick(shell::Form1& form);
 
 } // namespace document
