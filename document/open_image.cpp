@@ -59,24 +59,29 @@ int RouteCell(const shell::MainWindowState& state, const QString& extension) {
     return 0;
 }
 
-void LoadCurrentImage(Form1& form) {
+bool LoadCurrentImage(Form1& form) {
     shell::MainWindowState& s = form.state;
     const DibHandle& current = form.program.currentDib;
+    const auto failed = [&form](const QString& text) {
+        showNotice(form, text);
+        return false;
+    };
     AssignDib(form, s.undoDib, 0);
     SetCurrent(form, imaging::ReadFileIntoDIB(s.loadPath));
-    if (current == 0) return showNotice(form, QStringLiteral("Erreur lecture Dib"));
+    if (current == 0) return failed(QStringLiteral("Erreur lecture Dib"));
     if (form.menus.huitbit->isChecked()) {
         AssignDib(form, s.fullColourDib, imaging::CopyDIB(current));
-        if (s.fullColourDib == 0) return showNotice(form, QStringLiteral("Erreur lecture Dib"));
+        if (s.fullColourDib == 0) return failed(QStringLiteral("Erreur lecture Dib"));
         form.program.reduceColourCount = 256;
         s.colourDepthLabel = shell::SignedNumber(256);
         form.program.reduceFlag = -1;
         AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
-        if (s.auxDib == 0) return showNotice(form, QStringLiteral("Erreur réduction 8 bits"));
+        if (s.auxDib == 0) return failed(QStringLiteral("Erreur réduction 8 bits"));
         SetCurrent(form, s.auxDib);
     }
-    if (WriteWorkingFile(form, current)) return shell::RefreshDisplay(form);
-    showNotice(form, QStringLiteral("Erreur écriture Bmp"));
+    if (!WriteWorkingFile(form, current)) return failed(QStringLiteral("Erreur écriture Bmp"));
+    shell::RefreshDisplay(form);
+    return true;
 }
 
 void OpenOther(Form1& form) {
@@ -93,7 +98,8 @@ void OpenOther(Form1& form) {
     if (cell == 1) {
         if (IsPictureExtension(extension)) return OpenPictureFile(form, name, extension);
         shell::ShowBusy(form);
-        return LoadCurrentImage(form);
+        LoadCurrentImage(form);
+        return;
     }
     startConverter(form, s.converterCommands[size_t(cell - 1)]);
 }

@@ -28,8 +28,8 @@ int RouteCell(const shell::MainWindowState& state, const QString& extension);
 // The load step shared by the direct route and the converter watch: reads loadPath into
 // currentDib, reduces it to 256 colours when the 8-bit option is ticked, writes the working
 // file and refreshes the display; "Erreur lecture Dib", "Erreur réduction 8 bits" or "Erreur
-// écriture Bmp" on failure.
-void LoadCurrentImage(shell::Form1& form);
+// écriture Bmp" on failure. True when the picture was loaded, written and shown.
+bool LoadCurrentImage(shell::Form1& form);
 
 // The Click of "Autres" (Aut).
 void OpenOther(shell::Form1& form);
