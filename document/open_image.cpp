@@ -14,6 +14,7 @@
 #include "shell/window_slot.h"
 
 #include <QAction>
+#include <QImage>
 #include <QTimer>
 
 namespace document {
@@ -59,29 +60,79 @@ int RouteCell(const shell::MainWindowState& state, const QString& extension) {
     return 0;
 }
 
+namespace {
+
+// The 8-bit display option on the picture just made current: kept in full colour in
+// fullColourDib, reduced to 256 colours with the label " 256". False, with the message shown,
+// when the copy or the reduction fails.
+bool applyEightBitOption(Form1& form) {
+    shell::MainWindowState& s = form.state;
+    const DibHandle& current = form.program.currentDib;
+    AssignDib(form, s.fullColourDib, imaging::CopyDIB(current));
+    if (s.fullColourDib == 0) {
+        showNotice(form, QStringLiteral("Erreur lecture Dib"));
+        return false;
+    }
+    form.program.reduceColourCount = 256;
+    s.colourDepthLabel = shell::SignedNumber(256);
+    form.program.reduceFlag = -1;
+    AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
+    if (s.auxDib == 0) {
+        showNotice(form, QStringLiteral("Erreur réduction 8 bits"));
+        return false;
+    }
+    SetCurrent(form, s.auxDib);
+    return true;
+}
+
+} // namespace
+
 bool LoadCurrentImage(Form1& form) {
     shell::MainWindowState& s = form.state;
     const DibHandle& current = form.program.currentDib;
-    const auto failed = [&form](const QString& text) {
-        showNotice(form, text);
-        return false;
-    };
     AssignDib(form, s.undoDib, 0);
     SetCurrent(form, imaging::ReadFileIntoDIB(s.loadPath));
-    if (current == 0) return failed(QStringLiteral("Erreur lecture Dib"));
-    if (form.menus.huitbit->isChecked()) {
-        AssignDib(form, s.fullColourDib, imaging::CopyDIB(current));
-        if (s.fullColourDib == 0) return failed(QStringLiteral("Erreur lecture Dib"));
-        form.program.reduceColourCount = 256;
-        s.colourDepthLabel = shell::SignedNumber(256);
-        form.program.reduceFlag = -1;
-        AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
-        if (s.auxDib == 0) return failed(QStringLiteral("Erreur réduction 8 bits"));
-        SetCurrent(form, s.auxDib);
+    if (current == 0) {
+        showNotice(form, QStringLiteral("Erreur lecture Dib"));
+        return false;
     }
-    if (!WriteWorkingFile(form, current)) return failed(QStringLiteral("Erreur écriture Bmp"));
+    if (form.menus.huitbit->isChecked() && !applyEightBitOption(form)) return false;
+    if (!WriteWorkingFile(form, current)) {
+        showNotice(form, QStringLiteral("Erreur écriture Bmp"));
+        return false;
+    }
     shell::RefreshDisplay(form);
     return true;
+}
+
+bool LoadTakenPicture(Form1& form, const QImage& picture, const TakenPictureLabels& labels) {
+    shell::MainWindowState& s = form.state;
+    const DibHandle& current = form.program.currentDib;
+    const DibHandle taken = imaging::DIBFromImage(picture);
+    if (taken == 0 || !WriteWorkingFile(form, taken)) {
+        imaging::DIBFree(taken);
+        shell::ShowFailure(form);
+        return false;
+    }
+    AssignDib(form, s.undoDib, 0);
+    SetCurrent(form, taken);
+    bool loaded = true;
+    if (form.menus.huitbit->isChecked()) {
+        loaded = applyEightBitOption(form);
+        if (loaded && !WriteWorkingFile(form, current)) {
+            showNotice(form, QStringLiteral("Erreur écriture Bmp"));
+            loaded = false;
+        }
+    }
+    const QString failure = form.Text1->text();
+    s.openedPath = labels.openedPath;
+    s.loadPath = labels.loadPath;
+    s.colourDepthLabel = labels.colourDepthLabel;
+    shell::RefreshDisplay(form);
+    // After a failure the view still shows what the working file holds, the picture taken, and
+    // the status line keeps saying what failed.
+    if (!loaded) showNotice(form, failure);
+    return loaded;
 }
 
 void OpenOther(Form1& form) {

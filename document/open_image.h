@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QImage;
+
 namespace shell {
 class Form1;
 struct MainWindowState;
@@ -30,6 +32,21 @@ int RouteCell(const shell::MainWindowState& state, const QString& extension);
 // file and refreshes the display; "Erreur lecture Dib", "Erreur réduction 8 bits" or "Erreur
 // écriture Bmp" on failure. True when the picture was loaded, written and shown.
 bool LoadCurrentImage(shell::Form1& form);
+
+// What a picture taken from elsewhere than a file is shown with.
+struct TakenPictureLabels {
+    QString openedPath;       // heads the status line
+    QString loadPath;         // where it is said to come from
+    QString colourDepthLabel; // ends the status line, also after the 8-bit option reduced it
+};
+
+// The same load step for a picture taken from elsewhere than a file (a clipboard): the picture
+// is written to the working file first, and only then becomes currentDib with nothing left to
+// undo, the 8-bit option applied as above and the labels given; the display is refreshed. A
+// picture that cannot be taken or written: failureText, and nothing else changes (the working
+// file keeps the older picture). A failure of the 8-bit step: its message stays on the status
+// line while the view shows what the working file holds. True when shown.
+bool LoadTakenPicture(shell::Form1& form, const QImage& picture, const TakenPictureLabels& labels);
 
 // The Click of "Autres" (Aut).
 void OpenOther(shell::Form1& form);
