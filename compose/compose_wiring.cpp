@@ -3,6 +3,7 @@
 #include "outside_exchange.h"
 #include "rectangle_selection.h"
 #include "special_clipboard.h"
+#include "system_clipboard.h"
 #include "view_mouse.h"
 
 #include "shell/main_window.h"
@@ -28,6 +29,9 @@ void WireCompose(shell::Form1& form) {
         QAction* item;
         void (*command)(shell::Form1&);
     } items[] = {
+        {m.prepawin, ShowSystemClip},
+        {m.insppwin, StartSystemInsertion},
+        {m.vidprepwin, EmptySystemClipboard},
         {m.Visclp, ShowSpecialClip},
         {m.copier, CopyPicture},
         {m.ImagCpb, CutPicture},
@@ -37,6 +41,7 @@ void WireCompose(shell::Form1& form) {
     };
     for (const auto& i : items)
         QObject::connect(i.item, &QAction::triggered, f, [f, command = i.command] { command(*f); });
+    QObject::connect(m.ppwin, &QMenu::aboutToShow, f, [f] { ShowSystemClipboardTitle(*f); });
     QObject::connect(m.pps, &QMenu::aboutToShow, f, [f] { ShowSpecialClipboardTitle(*f); });
 
     QObject::connect(form.Timer2, &QTimer::timeout, f, [f] { ClipboardWatchTick(*f); });

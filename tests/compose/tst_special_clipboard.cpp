@@ -118,6 +118,8 @@ void TestSpecialClipboard::submenuTitles_data() {
     QTest::addColumn<QColor>("colour");
     QTest::newRow("special") << "pps"
                              << "Presse-papier spécial" << colours::olive;
+    QTest::newRow("system") << "ppwin"
+                            << "Presse-papier windows" << colours::lightGrey;
 }
 
 void TestSpecialClipboard::submenuTitles() {
