@@ -1,23 +1,31 @@
 #include "outside_exchange.h"
 
 #include "document/working_file.h"
+#include "platform/clipboard_image.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
+#include "shell/window_slot.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QTimer>
 
 namespace compose {
+
+namespace {
+
+// The moment the exchange began: the watch takes only what was put on the clipboard after it.
+platform::ClipboardMark& watchStart(shell::Form1& form) {
+    return shell::WindowSlot<platform::ClipboardMark>(form, QStringLiteral("ClipboardWatchStart"));
+}
+
+} // namespace
 
 bool BeginOutsideExchange(shell::Form1& form) {
     if (!document::PictureShown(form)) {
         shell::ShowFailure(form);
         return false;
     }
-    QGuiApplication::clipboard()->clear();
+    watchStart(form).set();
     form.Timer2->start();
     form.Timer1->start();
     document::TakeUndoSnapshot(form);
@@ -25,9 +33,8 @@ bool BeginOutsideExchange(shell::Form1& form) {
 }
 
 void ClipboardWatchTick(shell::Form1& form) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasImage()) return;
-    const QImage picture = QGuiApplication::clipboard()->image();
+    if (!watchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
+    const QImage picture = platform::ClipboardImage();
     if (picture.isNull()) return;
     form.Picture1->setImage(picture);
     if (!form.Picture1->saveAsBmp(form.program.workingPath)) return;

@@ -12,16 +12,18 @@ class Form1;
 
 namespace compose {
 
-// Starts the exchange when a picture is shown: the system clipboard emptied (only a picture put
-// there afterwards is taken), Timer2 and Timer1 on, an undo snapshot, so that undo goes back to
-// the picture from before the outside work. With no picture shown: ShowFailure, nothing else,
-// and false.
+// Starts the exchange when a picture is shown: the clipboard watch (Timer2) and Timer1 on, an
+// undo snapshot, so that undo goes back to the picture from before the outside work. The watch
+// takes only a picture put on the system clipboard after this moment: whatever the user had
+// copied before (a text, a picture, in any program) is neither taken nor thrown away. With no
+// picture shown: ShowFailure, nothing else, and false.
 bool BeginOutsideExchange(shell::Form1& form);
 
-// A tick of Timer2: a picture on the system clipboard goes through Picture1 into the working file
-// (as a BMP), and the watch switches itself off. Nothing on the clipboard, or a picture that
-// cannot be taken or saved: the watch goes on and tries again at the next tick, without a
-// message. The picture becomes currentDib when the next operation menu re-reads the file.
+// A tick of Timer2: a picture put on the system clipboard since the exchange began, in any image
+// type this program reads, goes through Picture1 into the working file (as a BMP), and the watch
+// switches itself off. No new picture (nothing new, a text): the watch goes on. A picture that
+// cannot be taken or saved: the watch tries again at the next tick, without a message. The
+// picture becomes currentDib when the next operation menu re-reads the file.
 void ClipboardWatchTick(shell::Form1& form);
 
 } // namespace compose

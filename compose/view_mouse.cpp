@@ -3,6 +3,10 @@
 #include "shell/controls.h"
 #include "shell/main_window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace compose {
 
 using shell::Form1;
@@ -25,9 +29,21 @@ ViewMouseAction ReleaseAction(const MainWindowState& state) {
     return state.mergeState < 0 ? ViewMouseAction::DropSecondImage : ViewMouseAction::None;
 }
 
-QPointF ViewTwips(const Form1& form, QPoint pixels) {
-    return QPointF(double(pixels.x()) * double(form.state.twipsPerPixelX),
-                   double(pixels.y()) * double(form.state.twipsPerPixelY));
+QPointF ViewTwips(const Form1& form, QPointF pixels) {
+    return QPointF(pixels.x() * double(form.state.twipsPerPixelX),
+                   pixels.y() * double(form.state.twipsPerPixelY));
+}
+
+qint32 RoundedPixels(float twips, float twipsPerPixel, qint32 origin) {
+    // The quotient in single precision, as the twips arrive; the difference in double, so that
+    // no origin a picture can have loses its units. nearbyint rounds halves to even.
+    const double pixels = double(twips / twipsPerPixel) - double(origin);
+    return qint32(std::clamp(std::nearbyint(pixels), double(INT32_MIN), double(INT32_MAX)));
+}
+
+QPoint ViewPixels(const MainWindowState& state, QPointF twips) {
+    return QPoint(RoundedPixels(float(twips.x()), state.twipsPerPixelX),
+                  RoundedPixels(float(twips.y()), state.twipsPerPixelY));
 }
 
 namespace {
@@ -41,7 +57,7 @@ public:
     ViewMouseHandlers handlers;
 };
 
-void dispatch(Form1& form, ViewMouseAction action, QPoint pixels) {
+void dispatch(Form1& form, ViewMouseAction action, QPointF pixels) {
     const ViewMouseHandlers& h = ViewMouseHandlersOf(form);
     const ViewMouseHandlers::Handler* handler = nullptr;
     switch (action) {
@@ -79,12 +95,12 @@ void WireViewMouse(Form1& form) {
     Form1* f = &form;
     shell::ImageView* view = form.Image1;
     QObject::connect(view, &shell::ImageView::mousePressed, f,
-                     [f](Qt::MouseButton button, QPoint at) {
+                     [f](Qt::MouseButton button, QPointF at) {
                          dispatch(*f, PressAction(f->state, button), at);
                      });
     QObject::connect(view, &shell::ImageView::mouseMoved, f,
-                     [f](Qt::MouseButtons, QPoint at) { dispatch(*f, MoveAction(f->state), at); });
-    QObject::connect(view, &shell::ImageView::mouseReleased, f, [f](Qt::MouseButton, QPoint at) {
+                     [f](Qt::MouseButtons, QPointF at) { dispatch(*f, MoveAction(f->state), at); });
+    QObject::connect(view, &shell::ImageView::mouseReleased, f, [f](Qt::MouseButton, QPointF at) {
         dispatch(*f, ReleaseAction(f->state), at);
     });
 }

@@ -36,8 +36,18 @@ ViewMouseAction MoveAction(const shell::MainWindowState& state);
 // A release: the drop while a second picture is being placed, else nothing.
 ViewMouseAction ReleaseAction(const shell::MainWindowState& state);
 
-// A pixel position in the view as twips of the view.
-QPointF ViewTwips(const shell::Form1& form, QPoint pixels);
+// A pixel position in the view (fractions of a pixel included) as twips of the view.
+QPointF ViewTwips(const shell::Form1& form, QPointF pixels);
+
+// Twips of the view as the pixel the selection and the insertion work with: the twips divided
+// by the twips per pixel of their axis in single precision, rounded to the nearest whole pixel
+// with halves to the even one (157.5 twips at 15 twips per pixel: pixel 10; 172.5: pixel 12).
+// The display's scale is not applied: these are pixels of the view, which are the picture's own
+// only when it is shown at its actual size.
+QPoint ViewPixels(const shell::MainWindowState& state, QPointF twips);
+// One coordinate of it: twips / twipsPerPixel - origin, rounded as above (the subtraction comes
+// before the rounding).
+qint32 RoundedPixels(float twips, float twipsPerPixel, qint32 origin = 0);
 
 // The handlers the features plug in, one per action; an action without a handler does nothing.
 struct ViewMouseHandlers {

@@ -8,8 +8,6 @@
 #include "shell/main_window.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
 
@@ -24,11 +22,9 @@ namespace {
 void wireMenuOpenings(Form1& form) {
     Form1* f = &form;
     const shell::MenuBar& m = form.menus;
-    // "Ouvrir": a converter's picture can only be one put on the clipboard after this.
-    QObject::connect(m.Ouvrir, &QMenu::aboutToShow, f, [f] {
-        QGuiApplication::clipboard()->clear();
-        shell::HidePanels(*f);
-    });
+    // "Ouvrir" leaves the system clipboard alone: whatever the user copied in another program
+    // stays there, and the converter watch takes only what is put there after its start.
+    QObject::connect(m.Ouvrir, &QMenu::aboutToShow, f, [f] { shell::HidePanels(*f); });
     // "Sauvegarder": the panels stay.
     QObject::connect(m.Sauvegarde, &QMenu::aboutToShow, f, [f] { ReloadCurrent(*f); });
     for (QMenu* menu : {m.Edition, m.afficher, m.image, m.travail})

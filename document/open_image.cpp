@@ -4,17 +4,17 @@
 #include "open_picture.h"
 #include "working_file.h"
 
+#include "platform/clipboard_image.h"
 #include "platform/process_start.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
+#include "shell/window_slot.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
+#include <QImage>
 #include <QTimer>
 
 namespace document {
@@ -28,12 +28,18 @@ void showNotice(Form1& form, const QString& text) {
     shell::ShowStatusNotice(form);
 }
 
+// The moment the converter watch started: it takes only a picture put on the clipboard after it.
+platform::ClipboardMark& converterWatchStart(Form1& form) {
+    return shell::WindowSlot<platform::ClipboardMark>(form, QStringLiteral("ConverterWatchStart"));
+}
+
 // Starts a converter on the chosen file: its command line, the file as one more argument.
 bool startConverter(Form1& form, const QString& command) {
     if (platform::StartDetached(command, form.state.loadPath, form.state.appDir) != 0) {
         shell::ShowProgramMissing(form);
         return false;
     }
+    converterWatchStart(form).set();
     form.Timer3->start();
     return true;
 }
@@ -54,24 +60,79 @@ int RouteCell(const shell::MainWindowState& state, const QString& extension) {
     return 0;
 }
 
-void LoadCurrentImage(Form1& form) {
+namespace {
+
+// The 8-bit display option on the picture just made current: kept in full colour in
+// fullColourDib, reduced to 256 colours with the label " 256". False, with the message shown,
+// when the copy or the reduction fails.
+bool applyEightBitOption(Form1& form) {
+    shell::MainWindowState& s = form.state;
+    const DibHandle& current = form.program.currentDib;
+    AssignDib(form, s.fullColourDib, imaging::CopyDIB(current));
+    if (s.fullColourDib == 0) {
+        showNotice(form, QStringLiteral("Erreur lecture Dib"));
+        return false;
+    }
+    form.program.reduceColourCount = 256;
+    s.colourDepthLabel = shell::SignedNumber(256);
+    form.program.reduceFlag = -1;
+    AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
+    if (s.auxDib == 0) {
+        showNotice(form, QStringLiteral("Erreur réduction 8 bits"));
+        return false;
+    }
+    SetCurrent(form, s.auxDib);
+    return true;
+}
+
+} // namespace
+
+bool LoadCurrentImage(Form1& form) {
     shell::MainWindowState& s = form.state;
     const DibHandle& current = form.program.currentDib;
     AssignDib(form, s.undoDib, 0);
     SetCurrent(form, imaging::ReadFileIntoDIB(s.loadPath));
-    if (current == 0) return showNotice(form, QStringLiteral("Erreur lecture Dib"));
-    if (form.menus.huitbit->isChecked()) {
-        AssignDib(form, s.fullColourDib, imaging::CopyDIB(current));
-        if (s.fullColourDib == 0) return showNotice(form, QStringLiteral("Erreur lecture Dib"));
-        form.program.reduceColourCount = 256;
-        s.colourDepthLabel = shell::SignedNumber(256);
-        form.program.reduceFlag = -1;
-        AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
-        if (s.auxDib == 0) return showNotice(form, QStringLiteral("Erreur réduction 8 bits"));
-        SetCurrent(form, s.auxDib);
+    if (current == 0) {
+        showNotice(form, QStringLiteral("Erreur lecture Dib"));
+        return false;
     }
-    if (WriteWorkingFile(form, current)) return shell::RefreshDisplay(form);
-    showNotice(form, QStringLiteral("Erreur écriture Bmp"));
+    if (form.menus.huitbit->isChecked() && !applyEightBitOption(form)) return false;
+    if (!WriteWorkingFile(form, current)) {
+        showNotice(form, QStringLiteral("Erreur écriture Bmp"));
+        return false;
+    }
+    shell::RefreshDisplay(form);
+    return true;
+}
+
+bool LoadTakenPicture(Form1& form, const QImage& picture, const TakenPictureLabels& labels) {
+    shell::MainWindowState& s = form.state;
+    const DibHandle& current = form.program.currentDib;
+    const DibHandle taken = imaging::DIBFromImage(picture);
+    if (taken == 0 || !WriteWorkingFile(form, taken)) {
+        imaging::DIBFree(taken);
+        shell::ShowFailure(form);
+        return false;
+    }
+    AssignDib(form, s.undoDib, 0);
+    SetCurrent(form, taken);
+    bool loaded = true;
+    if (form.menus.huitbit->isChecked()) {
+        loaded = applyEightBitOption(form);
+        if (loaded && !WriteWorkingFile(form, current)) {
+            showNotice(form, QStringLiteral("Erreur écriture Bmp"));
+            loaded = false;
+        }
+    }
+    const QString failure = form.Text1->text();
+    s.openedPath = labels.openedPath;
+    s.loadPath = labels.loadPath;
+    s.colourDepthLabel = labels.colourDepthLabel;
+    shell::RefreshDisplay(form);
+    // After a failure the view still shows what the working file holds, the picture taken, and
+    // the status line keeps saying what failed.
+    if (!loaded) showNotice(form, failure);
+    return loaded;
 }
 
 void OpenOther(Form1& form) {
@@ -88,7 +149,8 @@ void OpenOther(Form1& form) {
     if (cell == 1) {
         if (IsPictureExtension(extension)) return OpenPictureFile(form, name, extension);
         shell::ShowBusy(form);
-        return LoadCurrentImage(form);
+        LoadCurrentImage(form);
+        return;
     }
     startConverter(form, s.converterCommands[size_t(cell - 1)]);
 }
@@ -104,10 +166,9 @@ void OpenQuickTimePicture(Form1& form) {
 }
 
 void ConverterWatchTick(Form1& form) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasImage()) return;
+    if (!converterWatchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
     form.Timer3->stop();
-    const QImage image = QGuiApplication::clipboard()->image();
+    const QImage image = platform::ClipboardImage();
     if (image.isNull()) return;
     form.Picture1->setImage(image);
     form.state.loadPath = form.program.tempFile(QStringLiteral("provis.bmp"));

@@ -53,16 +53,17 @@ bool WriteWorkingFile(Form1& form, DibHandle dib) {
     return true;
 }
 
-void CommitResult(Form1& form, const ResultState& result) {
+bool CommitResult(Form1& form, const ResultState& result) {
     MainWindowState& s = form.state;
     if (s.resultDib != 0 && WriteWorkingFile(form, s.resultDib)) {
         if (result.colourDepthLabel) s.colourDepthLabel = *result.colourDepthLabel;
         if (result.halftoneShown) s.halftoneShown = *result.halftoneShown;
         SetCurrent(form, s.resultDib);
         RefreshDisplay(form);
-        return;
+        return true;
     }
     ShowFailure(form);
+    return false;
 }
 
 void ReloadCurrent(Form1& form) {

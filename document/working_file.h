@@ -58,8 +58,8 @@ struct ResultState {
 // Writes resultDib to the working file, makes it current with the result's state (label,
 // halftone flag), then refreshes the display from the picture just written. On a 0 result or a
 // failed write: ShowFailure, and nothing else changes (currentDib, the label and the halftone
-// flag keep their values from before the operation).
-void CommitResult(Form1& form, const ResultState& result = {});
+// flag keep their values from before the operation). True when the result was committed.
+bool CommitResult(Form1& form, const ResultState& result = {});
 
 // Re-reads the working file into currentDib when a picture is shown (mergeState = 0 first);
 // empties a failure text on success. No picture shown, or an unreadable file: ShowFailure.

@@ -1,5 +1,7 @@
 #include "pixel_store.h"
 
+#include "routine_support.h"
+
 namespace imaging {
 
 bool pictureSizeAllowed(std::int64_t width, std::int64_t height, int bitsPerPixel) {
@@ -23,8 +25,30 @@ int dibBitsPerPixel(const QImage& image) {
 }
 
 static QVector<QRgb> opaque(QVector<QRgb> table) {
-    for (QRgb& c : table) c = qRgb(qRed(c), qGreen(c), qBlue(c));
+    for (QRgb& c : table)
+        c = qRgb(qRed(c), qGreen(c), qBlue(c));
     return table;
+}
+
+// 32-bit pixels to BGR888, the fourth byte dropped, rows on every core: what a decoded PNG or a
+// clipboard's picture usually is, and several times faster than Qt's conversion on one core.
+// Null when the picture cannot be allocated.
+static QImage dropFourthByte(const QImage& image) {
+    QImage out = newPicture("DIBFromImage", image.width(), image.height(), QImage::Format_BGR888);
+    if (out.isNull()) return out;
+    const int width = image.width();
+    forRowBands(image.height(), std::int64_t(width) * 7, [&](int r0, int r1) {
+        for (int y = r0; y < r1; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uchar* line = out.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                line[3 * x] = uchar(qBlue(in[x]));
+                line[3 * x + 1] = uchar(qGreen(in[x]));
+                line[3 * x + 2] = uchar(qRed(in[x]));
+            }
+        }
+    });
+    return out;
 }
 
 QImage toPixelStore(const QImage& image) {
@@ -45,6 +69,12 @@ QImage toPixelStore(const QImage& image) {
         return toPixelStore(image.convertToFormat(QImage::Format_Mono));
     case QImage::Format_BGR888:
         return image;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32: {
+        // Alpha is dropped, not composited, as below.
+        QImage out = dropFourthByte(image);
+        return out.isNull() ? image.convertToFormat(QImage::Format_BGR888) : out;
+    }
     default:
         // Alpha is dropped, not composited: the colour channels stay as the file stored them.
         if (image.hasAlphaChannel()) {

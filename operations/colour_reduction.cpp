@@ -32,31 +32,12 @@ void tick(QAction* checked, QAction* unchecked) {
 
 } // namespace
 
-void ApplyColourReduction(Form1& form) {
-    form.program.reduceFlag = -1;
-    AssignDib(form, form.state.resultDib,
-              imaging::ReduceDIB(form.program.currentDib, form.program.reduceColourCount,
-                                 form.program.reduceFlag));
-    CommitResult(form, {.colourDepthLabel = shell::SignedNumber(form.program.reduceColourCount)});
-}
-
-void StartColourReduction(Form1& form) {
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    ApplyColourReduction(form);
-}
-
 void ReduceToTwo(Form1& form) {
     if (!FailureOrHalftone(form)) reduceTo(form, 2);
 }
 
 void ReduceToSixteen(Form1& form) {
     if (!FailureOrHalftone(form)) reduceTo(form, 16);
-}
-
-void ReduceTo256(Form1& form) {
-    if (form.state.colourDepthLabel != QLatin1String("256") && !FailureOrHalftone(form))
-        reduceTo(form, 255);
 }
 
 void OpenColourCountPanel(Form1& form) {

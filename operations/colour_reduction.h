@@ -3,22 +3,23 @@
 // Colour reduction ("2", "16", "256", the "Autres" panel) and the two colour-depth options of
 // the "Options" menu.
 
+#include "document/reduce_colours.h"
+
 namespace shell {
 class Form1;
 }
 
 namespace operations {
 
-// colourDepthLabel = the count with its sign blank, ReduceDIB(currentDib, count, -1), commit.
-void ApplyColourReduction(shell::Form1& form);
-// Busy message, undo snapshot, ApplyColourReduction.
-void StartColourReduction(shell::Form1& form);
+// The steps every count shares, and the "256" command (255 colours, unless the label is exactly
+// "256"), live with the working file: other subsystems run "256" as a step of their own commands.
+using document::ApplyColourReduction;
+using document::ReduceTo256;
+using document::StartColourReduction;
 
-// The fixed counts: "2" (2), "16" (16) and "256" (255 colours, unless the label is exactly
-// "256"). Nothing happens on failureText or a halftone result.
+// The fixed counts "2" and "16". Nothing happens on failureText or a halftone result.
 void ReduceToTwo(shell::Form1& form);
 void ReduceToSixteen(shell::Form1& form);
-void ReduceTo256(shell::Form1& form); // the handler of Deucen, also a step of other commands
 
 // "Autres": the panel Frame2 and the undo snapshot; failureText on failure or halftone.
 void OpenColourCountPanel(shell::Form1& form);

@@ -2,12 +2,12 @@
 
 #include "save_name.h"
 
+#include "document/reduce_colours.h"
 #include "document/working_file.h"
 #include "imaging/dib.h"
 #include "shell/main_window.h"
 #include "shell/status_line.h"
 
-#include <QAction>
 
 namespace output {
 
@@ -46,9 +46,8 @@ bool ReduceForMonochrome(Form1& form) {
 
 void SaveColourTiff(Form1& form, qint16 code) {
     if (NoNameToSave(form)) return shell::ShowFailure(form);
-    // The reduction belongs to the colour reduction, wired to its item; the item is reached
-    // here, below both, and runs exactly what the user's choice of "256" runs.
-    form.menus.Deucen->trigger();
+    // The "256" command, with its guards: a committed, undoable 255-colour reduction.
+    document::ReduceTo256(form);
     form.state.tiffCompression = code;
     SaveTiff(form);
 }

@@ -40,7 +40,12 @@ ImageView::ImageView(const QString& name, QWidget* parent) : QWidget(parent) {
 }
 
 void ImageView::setImage(const QImage& image) {
-    picture = image;
+    setImage(image, image);
+}
+
+void ImageView::setImage(const QImage& shown, const QImage& fullSize) {
+    picture = shown;
+    full = fullSize;
     update();
 }
 
@@ -67,15 +72,15 @@ void ImageView::paintEvent(QPaintEvent*) {
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(event->button(), event->position().toPoint());
+    emit mousePressed(event->button(), event->position());
 }
 
 void ImageView::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved(event->buttons(), event->position().toPoint());
+    emit mouseMoved(event->buttons(), event->position());
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
-    emit mouseReleased(event->button(), event->position().toPoint());
+    emit mouseReleased(event->button(), event->position());
 }
 
 PanelFrame::PanelFrame(const QString& name, const QString& caption, QWidget* parent)

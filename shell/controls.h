@@ -39,20 +39,29 @@ private:
 
 // An image view (Image1, Image2, Image3) or picture box (Picture3, Picture4). It shows its
 // picture pixel for pixel at its top-left corner; with stretch on, it draws the picture over its
-// whole area. The display scales pictures once when they are set, not on every paint.
+// whole area. The display scales pictures once when they are set, not on every paint, and the
+// view keeps the full-size picture it was given too: that is "the view's picture" a command
+// saves, never the scaled copy. Mouse positions are the event's own, fractions of a pixel
+// included (a desktop scaled by 1.5 gives them).
 class ImageView : public QWidget {
     Q_OBJECT
 public:
     explicit ImageView(const QString& name, QWidget* parent = nullptr);
+    // Shows the picture as it is (it is its own full-size picture).
     void setImage(const QImage& image);
+    // Shows `shown`, a copy of `full` scaled for the view.
+    void setImage(const QImage& shown, const QImage& full);
+    // The picture as shown, scaled when the display fitted it.
     const QImage& image() const { return picture; }
+    // The full-size picture the view shows; null when it shows none.
+    const QImage& fullPicture() const { return full; }
     void setStretch(bool on);
     bool stretch() const { return stretched; }
     void setBackground(const QColor& colour);
 signals:
-    void mousePressed(Qt::MouseButton button, QPoint position);
-    void mouseMoved(Qt::MouseButtons buttons, QPoint position);
-    void mouseReleased(Qt::MouseButton button, QPoint position);
+    void mousePressed(Qt::MouseButton button, QPointF position);
+    void mouseMoved(Qt::MouseButtons buttons, QPointF position);
+    void mouseReleased(Qt::MouseButton button, QPointF position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +71,7 @@ protected:
 
 private:
     QImage picture;
+    QImage full;
     bool stretched = false;
     QColor backgroundColour;
 };

@@ -147,7 +147,7 @@ void RefreshDisplay(Form1& form) {
         }
     }
     form.Image1->setStretch(fit.fitted);
-    form.Image1->setImage(view);
+    form.Image1->setImage(view, picture);
     platform::placeInTwips(*form.Image1, form.twips(), place);
     form.Image1->show();
     form.setCursor(Qt::ArrowCursor);

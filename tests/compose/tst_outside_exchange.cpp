@@ -51,16 +51,25 @@ void TestOutsideExchange::programResultComesBack() {
     QVERIFY(w.openPicture(original));
     driver::choose(w->menus.Cadix);
     const QImage turned = fixture::workingPicture(*w);
-    // A picture already on the clipboard is not the program's result.
-    QGuiApplication::clipboard()->setImage(fixture::pattern(5, 5, 9));
+    // A picture already on the clipboard is not the program's result: it is neither taken nor
+    // thrown away.
+    const QImage copiedBefore = fixture::pattern(5, 5, 9);
+    QGuiApplication::clipboard()->setImage(copiedBefore);
     QVERIFY(compose::BeginOutsideExchange(*w));
-    QVERIFY(!clipboardHasImage());
     QVERIFY(w->Timer1->isActive());
     QVERIFY(w->Timer2->isActive());
     QCOMPARE(w->state.undoDib, w->program.currentDib); // undo goes back to before the program
 
-    // Nothing on the clipboard yet: the watch waits.
+    // Nothing new on the clipboard yet: the watch waits, and the picture stays there.
     const QByteArray before = fixture::fileHash(w->program.workingPath);
+    compose::ClipboardWatchTick(*w);
+    compose::ClipboardWatchTick(*w);
+    QVERIFY(w->Timer2->isActive());
+    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), fixture::same(copiedBefore));
+
+    // A text copied meanwhile is no picture: the watch goes on.
+    QGuiApplication::clipboard()->setText(QStringLiteral("une note"));
     compose::ClipboardWatchTick(*w);
     QVERIFY(w->Timer2->isActive());
     QCOMPARE(fixture::fileHash(w->program.workingPath), before);
@@ -73,6 +82,12 @@ void TestOutsideExchange::programResultComesBack() {
     QVERIFY(!w->Timer2->isActive());
     QVERIFY(w->Timer1->isActive());
     QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
+
+    // Only one: a later picture is not taken.
+    const QByteArray taken = fixture::fileHash(w->program.workingPath);
+    QGuiApplication::clipboard()->setImage(fixture::pattern(7, 7, 4));
+    QTest::qWait(700); // more than a tick
+    QCOMPARE(fixture::fileHash(w->program.workingPath), taken);
 
     // The next operation menu makes it the current picture; undo goes back to the turned one.
     driver::openMenu(w->menus.image);

@@ -328,12 +328,16 @@ void TestOpen::watchTakesAClipboardImage() {
     Window w(fixture::screen(1024, 768), routingConfiguration());
     const QString gif = w.appDir.filePath(QStringLiteral("anim.gif"));
     QVERIFY(fixture::pattern(4, 4).save(gif, "BMP"));
+    // A picture the user copied before is not the converter's: it is neither taken nor lost.
+    const QImage copiedBefore = fixture::pattern(6, 6, 3);
+    QGuiApplication::clipboard()->setImage(copiedBefore);
     driver::openThroughMenu(*w, gif);
     QVERIFY(w->Timer3->isActive());
     w->Timer3->setInterval(20);
-    QTest::qWait(60); // nothing on the clipboard: the watch keeps waiting
+    QTest::qWait(60); // nothing new on the clipboard: the watch keeps waiting
     QVERIFY(w->Timer3->isActive());
     QVERIFY(w->Image1->isHidden());
+    QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), copiedBefore);
     const QImage picture = fixture::pattern(45, 35, 21);
     QGuiApplication::clipboard()->setImage(picture);
     QTRY_VERIFY(!w->Image1->isHidden());

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -84,11 +85,24 @@ void TestOpenConverter::watchTakesAnotherProgramsImage() {
     Window w(fixture::screen(1024, 768), configuration);
     const QString chosen = w.appDir.filePath(QStringLiteral("quiet.xpm"));
     QVERIFY(blocks(10, 10).save(chosen, "XPM"));
+    // A picture the user copied in another program before opening: not the converter's.
+    const QString before = w.appDir.filePath(QStringLiteral("before.png"));
+    const QImage copiedBefore = blocks(12, 8);
+    QVERIFY(copiedBefore.save(before, "PNG"));
+    QTest::qWait(300); // the window system's news of the earlier test's converter, first
+    QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::changed);
+    QVERIFY(QProcess::startDetached(QStringLiteral("xclip"),
+                                    {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                     QStringLiteral("-t"), QStringLiteral("image/png"),
+                                     QStringLiteral("-i"), before}));
+    QVERIFY(changed.wait(10000));
     driver::openThroughMenu(*w, chosen);
     QVERIFY(w->Timer3->isActive());
-    QTest::qWait(1200); // two ticks: nothing there, the watch keeps polling
+    QTest::qWait(1200); // two ticks: nothing new there, the watch keeps polling
     QVERIFY(w->Timer3->isActive());
     QVERIFY(w->Image1->isHidden());
+    // "Ouvrir" did not throw it away.
+    QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), copiedBefore);
     // Another program copies a picture: the watch takes it.
     const QString png = w.appDir.filePath(QStringLiteral("other.png"));
     const QImage picture = blocks(33, 17);

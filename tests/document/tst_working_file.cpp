@@ -69,7 +69,7 @@ private slots:
     void operationMenusWithoutDocument_data();
     void operationMenusWithoutDocument();
     void optionsAndSaveMenus();
-    void openMenuClearsClipboard();
+    void openMenuKeepsClipboard();
     void openingMenuReadsWorkingFile();
     void commit();
     void commitFailures();
@@ -125,14 +125,16 @@ void TestWorkingFile::optionsAndSaveMenus() {
     QCOMPARE(pixels(f.program.currentDib), fixture::pattern(40, 30));
 }
 
-void TestWorkingFile::openMenuClearsClipboard() {
+void TestWorkingFile::openMenuKeepsClipboard() {
+    // Opening "Ouvrir" hides the panels and stops the timers; what the user copied stays on the
+    // clipboard (the converter watch takes only what comes after its start).
     fixture::Window w;
     Form1& f = *w;
     QGuiApplication::clipboard()->setImage(fixture::pattern(4, 4));
     showAllPanels(f);
     emit f.menus.Ouvrir->aboutToShow();
     QVERIFY(panelsHidden(f));
-    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+    QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), fixture::pattern(4, 4));
     QVERIFY(f.Text1->isHidden());
 }
 

@@ -120,6 +120,41 @@ private slots:
         }
         DIBFree(in);
     }
+
+    // Any picture handed over becomes true colour with its colour channels as they stand, the
+    // alpha channel dropped (not composited), whatever its format and size.
+    void fromImageKeepsTheColours_data() {
+        QTest::addColumn<QImage>("picture");
+        const auto filled = [](int width, int height, QImage::Format format) {
+            QImage image(width, height, QImage::Format_ARGB32);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    image.setPixel(
+                        x, y,
+                        qRgba(x * 37 % 256, y * 53 % 256, (x ^ y) % 256, (x + 3 * y) * 17 % 256));
+            return image.convertToFormat(format);
+        };
+        QTest::newRow("RGB32") << filled(7, 5, QImage::Format_RGB32);
+        QTest::newRow("ARGB32, every alpha") << filled(9, 6, QImage::Format_ARGB32);
+        QTest::newRow("ARGB32, large") << filled(1501, 1003, QImage::Format_ARGB32);
+        QTest::newRow("RGB32, large") << filled(1500, 1001, QImage::Format_RGB32);
+        QTest::newRow("RGB888") << filled(5, 4, QImage::Format_RGB888);
+        QTest::newRow("grey") << filled(6, 3, QImage::Format_Grayscale8);
+    }
+    void fromImageKeepsTheColours() {
+        QFETCH(QImage, picture);
+        const DibHandle dib = DIBFromImage(picture);
+        const QImage stored = DIBImage(dib);
+        QCOMPARE(stored.format(), QImage::Format_BGR888);
+        QCOMPARE(stored.size(), picture.size());
+        const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qRgb(qRed(straight.pixel(x, y)), qGreen(straight.pixel(x, y)),
+                         qBlue(straight.pixel(x, y))) != stored.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        DIBFree(dib);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHandles)

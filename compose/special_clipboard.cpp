@@ -1,0 +1,118 @@
+#include "special_clipboard.h"
+
+#include "view_mouse.h"
+
+#include "document/open_image.h"
+#include "document/reduce_colours.h"
+#include "document/working_file.h"
+#include "imaging/dib.h"
+#include "shell/controls.h"
+#include "shell/display.h"
+#include "shell/main_window.h"
+#include "shell/status_line.h"
+
+#include <QFile>
+
+namespace compose {
+
+using document::AssignDib;
+using shell::Form1;
+using shell::MainWindowState;
+
+namespace {
+
+// The picture of a clip file as the picture layer loads it; null when it cannot be read.
+QImage clipFilePicture(const QString& path) {
+    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(path);
+    const QImage picture = imaging::DIBImage(dib); // shares the pixels, which outlive the handle
+    imaging::DIBFree(dib);
+    return picture;
+}
+
+} // namespace
+
+QString SpecialClipboardPath(const Form1& form) {
+    return form.program.tempFile(QStringLiteral("prespap.bmp"));
+}
+
+void KeepClipLabels(Form1& form) {
+    form.state.keptColourDepthLabel = form.state.colourDepthLabel;
+    form.state.keptLoadPath = form.state.loadPath;
+}
+
+bool ClipViewPicture(Form1& form) {
+    const QImage& picture = form.Image1->fullPicture();
+    if (imaging::WritePictureToFile(picture, SpecialClipboardPath(form), imaging::FormatBmp) == 0)
+        return false;
+    KeepClipLabels(form);
+    return true;
+}
+
+void ShowSpecialClipboardTitle(Form1& form) {
+    shell::SetStatus(form, specialClipboardTitle, shell::colours::olive);
+}
+
+void ShowSpecialClip(Form1& form) {
+    MainWindowState& s = form.state;
+    if (s.halftoneShown == 1) return shell::ShowFailure(form);
+    document::TakeUndoSnapshot(form);
+    const QImage clipPicture = clipFilePicture(SpecialClipboardPath(form));
+    if (clipPicture.isNull()) return shell::ShowFailure(form);
+    document::LoadTakenPicture(form, clipPicture,
+                               {.openedPath = s.openedPath,
+                                .loadPath = s.keptLoadPath,
+                                .colourDepthLabel = s.keptColourDepthLabel});
+}
+
+void CopyPicture(Form1& form) {
+    if (shell::FailureShown(form) || !document::PictureShown(form)) return;
+    if (!ClipViewPicture(form)) shell::ShowFailure(form);
+}
+
+void CutPicture(Form1& form) {
+    document::TakeUndoSnapshot(form);
+    if (document::PictureShown(form)) {
+        if (!ClipViewPicture(form)) return shell::ShowFailure(form);
+        form.Image1->setImage(QImage());
+    }
+    form.Image1->hide();
+}
+
+void AwaitInsertionPoint(Form1& form) {
+    shell::SetStatus(form, insertionPrompt, shell::colours::darkBlue);
+    form.Text1->show();
+    form.state.clipState = 3;
+    form.setCursor(Qt::UpArrowCursor);
+}
+
+void StartClipInsertion(Form1& form) {
+    if (form.state.halftoneShown == 1) return shell::ShowFailure(form);
+    AwaitInsertionPoint(form);
+}
+
+void InsertClip(Form1& form, QPointF twips) {
+    MainWindowState& s = form.state;
+    const QPoint at = ViewPixels(s, twips);
+    s.clipLeft = at.x();
+    s.clipTop = at.y();
+    shell::ShowBusy(form);
+    document::TakeUndoSnapshot(form);
+    // The clip is read from its own file: the working file keeps the current picture until the
+    // merged one replaces it, so a failure at any step leaves the file, currentDib and the view
+    // in agreement.
+    AssignDib(form, s.auxDib, imaging::ReadFileIntoDIB(SpecialClipboardPath(form)));
+    if (s.auxDib == 0) return shell::ShowFailure(form);
+    // The "256" command with its own conditions and its own undo snapshot (of the same picture).
+    document::ReduceTo256(form);
+    form.unsetCursor();
+    AssignDib(form, s.resultDib,
+              imaging::MergeDIB(form.program.currentDib, s.auxDib, s.clipLeft, s.clipTop));
+    if (document::CommitResult(form, {.colourDepthLabel = QStringLiteral("24 bits")}))
+        s.clipState = 0;
+}
+
+void EmptySpecialClipboard(Form1& form) {
+    QFile::remove(SpecialClipboardPath(form));
+}
+
+} // namespace compose

@@ -1,0 +1,45 @@
+#include "system_clipboard.h"
+
+#include "special_clipboard.h"
+
+#include "document/open_image.h"
+#include "document/working_file.h"
+#include "platform/clipboard_image.h"
+#include "shell/main_window.h"
+#include "shell/picture_buffer.h"
+#include "shell/status_line.h"
+
+namespace compose {
+
+using shell::Form1;
+
+void ShowSystemClipboardTitle(Form1& form) {
+    shell::SetStatus(form, systemClipboardTitle, shell::colours::lightGrey);
+}
+
+void ShowSystemClip(Form1& form) {
+    if (!platform::ClipboardHasImage()) return shell::ShowFailure(form);
+    // Also when the 8-bit display option reduces it, the label names where it came from.
+    document::LoadTakenPicture(form, platform::ClipboardImage(),
+                               {.openedPath = systemClipboardName,
+                                .loadPath = form.state.keptLoadPath,
+                                .colourDepthLabel = QStringLiteral("d'origine")});
+}
+
+void StartSystemInsertion(Form1& form) {
+    if (!document::PictureShown(form) || !platform::ClipboardHasImage())
+        return shell::ShowFailure(form);
+    const QImage picture = platform::ClipboardImage();
+    form.Picture1->setImage(picture);
+    // The special clipboard's labels stay those of its own last copy.
+    if (picture.isNull() || !form.Picture1->saveAsBmp(SpecialClipboardPath(form)))
+        return shell::ShowFailure(form);
+    AwaitInsertionPoint(form);
+}
+
+void EmptySystemClipboard(Form1& form) {
+    platform::ClearClipboard();
+    shell::SetStatus(form, systemClipboardEmptied, shell::colours::darkMagenta);
+}
+
+} // namespace compose

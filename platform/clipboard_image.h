@@ -1,0 +1,43 @@
+#pragma once
+
+// Pictures on the desktop's system clipboard, shared with every other program. "An image is
+// there" when the clipboard offers a picture in any image type this program can read
+// (image/png, image/bmp, image/jpeg, image/tiff and the others of Qt's readers), whether this
+// program put it there or another one did. A text, or nothing, is no image.
+
+#include <QImage>
+#include <QtGlobal>
+
+namespace platform {
+
+// The clipboard offers a picture in a type this program reads.
+bool ClipboardHasImage();
+
+// The clipboard's picture, decoded; a null image when it offers none or the data cannot be
+// decoded (another program that stops serving its data half-way, a corrupt file).
+QImage ClipboardImage();
+
+// Puts a picture on the clipboard, replacing what it held. Other programs can paste it as
+// image/png or image/bmp (and the other image types Qt writes); it is encoded only when one of
+// them asks for it.
+void PutClipboardImage(const QImage& picture);
+
+// Empties the clipboard, whichever program held it.
+void ClearClipboard();
+
+// A moment in the clipboard's history. A watch takes a mark when it starts and then takes only
+// what was put on the clipboard after it: a picture that was already there (one the user copied
+// in another program, say) is neither taken nor thrown away. Changes are those the window system
+// reports (on X11 a new owner of the clipboard, through XFixes; this program's own changes too).
+class ClipboardMark {
+public:
+    // Remembers the current moment.
+    void set();
+    // Something was put on the clipboard (or it was emptied) since set().
+    bool changedSince() const;
+
+private:
+    quint64 seen = 0;
+};
+
+} // namespace platform
