@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace imaging::writers {
@@ -46,7 +48,10 @@ QString reason(int error) {
 bool complete(const Handover& h) {
     bool ok = true;
     if (h.file >= 0) {
-        const int error = h.syncFile && ::fdatasync(h.file) != 0 ? errno : 0;
+        // A file no name leads to any more (replaced again, or deleted) is not worth syncing.
+        struct stat st;
+        const bool named = ::fstat(h.file, &st) != 0 || st.st_nlink > 0;
+        const int error = h.syncFile && named && ::fdatasync(h.file) != 0 ? errno : 0;
         if (error && !syncNotOffered(error)) {
             reportFailure("WriteDIBToFile", h.target,
                           QStringLiteral("the new file may not be on the disk: ") + reason(error));
@@ -76,6 +81,9 @@ void finish(Queue& q, bool ok) {
 }
 
 [[noreturn]] void run() {
+    // Nobody waits for this thread but FlushPendingWrites and a writer finding no room, and both
+    // leave the processor to it: the operations of the window that run meanwhile come first.
+    ::setpriority(PRIO_PROCESS, id_t(::gettid()), 10);
     Queue& q = queue();
     std::unique_lock lock(q.mutex);
     for (;;) {
