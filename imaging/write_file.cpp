@@ -8,8 +8,8 @@
 // background thread (writers/pending_writes.h), so the caller waits only for the bytes to reach
 // the page cache and for the rename. TIFF is the format of the user's own saves: the new file is
 // synced before the rename, so that a save that returns 1 is on the disk and a sync that fails
-// keeps the old file. That sync is a small part of a TIFF write (the codecs take most of it);
-// only the release of the replaced file and the folder's sync go to the background there.
+// keeps the old file. That sync costs little beside a TIFF write's encoding; only the release of
+// the replaced file and the folder's sync go to the background there.
 #include "dib.h"
 #include "dib_registry.h"
 #include "error_report.h"

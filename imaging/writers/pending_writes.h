@@ -1,10 +1,10 @@
 #pragma once
 
-// The part of a file's replacement that no reader waits for, done on one background thread: the
-// sync of the new file and of its folder to the disk, and the release of the file it replaced
-// (dropping the last reference to a 72 MB file frees its blocks, tens of milliseconds on a disk
-// mounted with `discard`). The file at the target's path is complete before any of this starts,
-// since the new file was written in full before it was renamed there.
+// What remains of a file's replacement once no reader can tell the difference, done on one
+// background thread: the sync of the new file and of its folder to the disk, and the release of
+// the file it replaced (dropping the last reference to a 72 MB file frees its blocks, tens of
+// milliseconds on a disk mounted with `discard`). The file at the target's path is complete
+// before any of this starts, since the new file was written in full before it was renamed there.
 //
 // Work is done in the order it was handed over. At most kMaxPending handovers are held at once
 // (each may keep a replaced file's blocks in use): a writer waits for room before it begins. A
