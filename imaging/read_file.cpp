@@ -4,7 +4,7 @@
 //   TIFF                                         libtiff (readers/read_tiff)
 //   JPEG, PNG, WebP, ICO, CUR                    Qt's readers (readers/read_qt)
 //   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
-//   PBM/PGM/PPM, GIF, floating-point TIFF, and the icons and Targa
+//   PBM/PGM/PPM, GIF, the TIFF layouts libtiff refuses, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
 //   GEM IMG                                      our own decoder (readers/read_gem)
 //   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
@@ -107,7 +107,8 @@ Decoded decode(const SourceFile& file, const QString& path) {
         bool unsupported = false;
         Decoded decoded = readTiff(path, &unsupported);
         if (!unsupported || file.size() > kMaxPictureBytes) return decoded;
-        // Layouts libtiff's interfaces do not decode (floating-point samples): GraphicsMagick.
+        // Layouts libtiff's interfaces do not decode (floating-point samples, 2- and 4-bit RGB,
+        // 16-bit CMYK and palettes): GraphicsMagick.
         Decoded byMagick = readWithMagick(file.readAll(), "TIFF");
         return byMagick.error.isEmpty() ? byMagick : decoded;
     }

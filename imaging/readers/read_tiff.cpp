@@ -36,10 +36,13 @@ QString failure(const Messages& m, const char* fallback) {
 }
 
 Decoded readPaletteOrGrey(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
-                          std::uint16_t bps, std::uint16_t photometric) {
+                          std::uint16_t bps, std::uint16_t photometric, bool* unsupported) {
     QVector<QRgb> palette;
     if (photometric == PHOTOMETRIC_PALETTE) {
-        if (bps > 8) return Decoded::fail(QStringLiteral("%1-bit palette not supported").arg(bps));
+        if (bps > 8) {
+            if (unsupported) *unsupported = true;
+            return Decoded::fail(QStringLiteral("%1-bit palette not supported").arg(bps));
+        }
         std::uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
         if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) || !r || !g || !b)
             return Decoded::fail(QStringLiteral("palette page without a colour map"));
@@ -163,8 +166,13 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool*
     } catch (const std::bad_alloc&) {
         return Decoded::fail(QStringLiteral("out of memory"));
     }
-    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0))
+    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+        // The interface accepts some layouts it then cannot decode (2- and 4-bit RGB, 16-bit
+        // CMYK): those are unsupported, not damaged.
+        if (unsupported && m.firstError.contains(QLatin1String("can not handle")))
+            *unsupported = true;
         return Decoded::fail(failure(m, "cannot decode the page"));
+    }
     QImage image = allocatePixels(int(w), int(h), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     for (std::uint32_t y = 0; y < h; ++y) {
@@ -218,7 +226,7 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout) {
         (bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) &&
         (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
          photometric == PHOTOMETRIC_MINISWHITE))
-        return readPaletteOrGrey(tif.get(), messages, w, h, bps, photometric);
+        return readPaletteOrGrey(tif.get(), messages, w, h, bps, photometric, unsupportedLayout);
     if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
         planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
         return readRgbStrips(tif.get(), messages, w, h, bps, spp);

@@ -9,7 +9,7 @@ namespace imaging::readers {
 // 16-bit RGB strips are read as stored; every other layout goes through libtiff's RGBA
 // interface. The orientation tag is kept as a tag, as GraphicsMagick does, except on that path.
 // unsupportedLayout, when given, is set when the page is valid but of a layout none of these
-// paths decodes (floating-point samples, for example).
+// paths decodes (floating-point samples, 2- and 4-bit RGB, 16-bit CMYK, 16-bit palettes).
 Decoded readTiff(const QString& path, bool* unsupportedLayout = nullptr);
 
 } // namespace imaging::readers
