@@ -5,6 +5,7 @@
 #include "imaging/tiff_messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <tiffio.h>
 
@@ -166,7 +167,8 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool*
     } catch (const std::bad_alloc&) {
         return Decoded::fail(QStringLiteral("out of memory"));
     }
-    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+    // Stop at the first damaged strip or tile: a page decoded in part is not reported as read.
+    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) {
         // The interface accepts some layouts it then cannot decode (2- and 4-bit RGB, 16-bit
         // CMYK): those are unsupported, not damaged.
         if (unsupported && m.firstError.contains(QLatin1String("can not handle")))
@@ -183,6 +185,52 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool*
             d[2] = uchar(TIFFGetR(s[x]));
     }
     return Decoded::ok(image);
+}
+
+// The strips (or tiles) must all be there, inside the file, and, when stored uncompressed, hold
+// every row they stand for. Checked before any pixel is allocated, so a file whose height was
+// inflated, or that was cut short, is refused with the reason instead of decoded in part.
+QString checkStrips(TIFF* tif, std::int64_t fileSize, bool uncompressed) {
+    const bool tiled = TIFFIsTiled(tif);
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    const char* what = tiled ? "tile" : "strip";
+    if (count == 0) return QStringLiteral("no %1s").arg(QLatin1String(what));
+    std::uint32_t h = 0, rowsPerStrip = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const std::uint32_t stripsPerPlane =
+        tiled || rowsPerStrip == 0
+            ? 0
+            : std::uint32_t((std::uint64_t(h) + rowsPerStrip - 1) / rowsPerStrip);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tif, i);
+        const std::uint64_t bytes = TIFFGetStrileByteCount(tif, i);
+        if (offset == 0 || bytes == 0)
+            return QStringLiteral("%1 %2 is missing").arg(QLatin1String(what)).arg(i);
+        if (offset > std::uint64_t(fileSize) || bytes > std::uint64_t(fileSize) - offset)
+            return QStringLiteral("%1 %2 lies past the end of the file")
+                .arg(QLatin1String(what))
+                .arg(i);
+        if (!uncompressed) continue;
+        tmsize_t needed = 0;
+        if (tiled) {
+            needed = TIFFTileSize(tif);
+        } else {
+            // The last strip of each plane holds only the rows left.
+            const std::uint32_t index = stripsPerPlane ? i % stripsPerPlane : 0;
+            const std::uint64_t first = std::uint64_t(index) * rowsPerStrip;
+            const std::uint32_t rows =
+                first >= h ? 0 : std::uint32_t(std::min<std::uint64_t>(rowsPerStrip, h - first));
+            needed = TIFFVStripSize(tif, rows);
+        }
+        if (needed > 0 && bytes < std::uint64_t(needed))
+            return QStringLiteral("%1 %2 holds %3 bytes of the %4 its rows need")
+                .arg(QLatin1String(what))
+                .arg(i)
+                .arg(bytes)
+                .arg(needed);
+    }
+    return {};
 }
 
 } // namespace
@@ -221,6 +269,10 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout) {
     const bool integer = format == SAMPLEFORMAT_UINT;
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    if (QString error =
+            checkStrips(tif.get(), QFileInfo(path).size(), compression == COMPRESSION_NONE);
+        !error.isEmpty())
+        return Decoded::fail(error);
     const bool simpleCoding = compression != COMPRESSION_OJPEG && compression != COMPRESSION_JPEG;
     if (stripped && integer && simpleCoding && spp == 1 &&
         (bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) &&
