@@ -3,6 +3,7 @@
 #include "imaging/picture_memory.h"
 #include "imaging/pixel_store.h"
 #include "imaging/tiff_messages.h"
+#include "orientation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -151,7 +152,8 @@ Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, 
     return Decoded::ok(image);
 }
 
-Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool* unsupported) {
+Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
+                 std::uint16_t orientation, bool* unsupported) {
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message)) {
         if (unsupported) *unsupported = true;
@@ -168,7 +170,9 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool*
         return Decoded::fail(QStringLiteral("out of memory"));
     }
     // Stop at the first damaged strip or tile: a page decoded in part is not reported as read.
-    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) {
+    // The rows as stored (the page's own orientation asked for): every path turns the page
+    // upright the same way afterwards.
+    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), orientation, 1)) {
         // The interface accepts some layouts it then cannot decode (2- and 4-bit RGB, 16-bit
         // CMYK): those are unsupported, not damaged.
         if (unsupported && m.firstError.contains(QLatin1String("can not handle")))
@@ -235,7 +239,7 @@ QString checkStrips(TIFF* tif, std::int64_t fileSize, bool uncompressed) {
 
 } // namespace
 
-Decoded readTiff(const QString& path, bool* unsupportedLayout) {
+Decoded readTiff(const QString& path, bool* unsupportedLayout, int* orientationOut) {
     Messages messages;
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                          TIFFOpenOptionsFree);
@@ -254,6 +258,11 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout) {
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLEFORMAT, &format);
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+        orientation = ORIENTATION_TOPLEFT;
+    if (orientationOut) *orientationOut = orientation;
     if (!TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric))
         photometric = spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
     // A row buffer holds every sample of a row: the sample count and size are bounded first.
@@ -274,15 +283,21 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout) {
         !error.isEmpty())
         return Decoded::fail(error);
     const bool simpleCoding = compression != COMPRESSION_OJPEG && compression != COMPRESSION_JPEG;
+    Decoded decoded;
     if (stripped && integer && simpleCoding && spp == 1 &&
         (bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) &&
         (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
          photometric == PHOTOMETRIC_MINISWHITE))
-        return readPaletteOrGrey(tif.get(), messages, w, h, bps, photometric, unsupportedLayout);
-    if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
-        planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
-        return readRgbStrips(tif.get(), messages, w, h, bps, spp);
-    return readRgba(tif.get(), messages, w, h, unsupportedLayout);
+        decoded = readPaletteOrGrey(tif.get(), messages, w, h, bps, photometric, unsupportedLayout);
+    else if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
+             planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
+        decoded = readRgbStrips(tif.get(), messages, w, h, bps, spp);
+    else
+        decoded = readRgba(tif.get(), messages, w, h, orientation, unsupportedLayout);
+    if (!decoded.error.isEmpty() || orientation == ORIENTATION_TOPLEFT) return decoded;
+    QImage upright = uprightPicture(decoded.image, orientation);
+    if (upright.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    return Decoded::ok(upright);
 }
 
 } // namespace imaging::readers

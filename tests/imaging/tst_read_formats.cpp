@@ -158,7 +158,9 @@ private slots:
             "flower-separated-planar-08.tif",
             "flower-separated-planar-16.tif",
         };
-        if (gmDiffers.contains(QFileInfo(file).fileName()))
+        // gm keeps the orientation tag as a tag; we turn the page upright (tst_read_upright).
+        if (gmDiffers.contains(QFileInfo(file).fileName()) ||
+            QFileInfo(file).fileName().contains(QRegularExpression("^g4_orientation_[2-8]")))
             QSKIP("gm's decoding differs on purpose");
         const QImage expected = gmDecode(file);
         const Held dib(ReadFileIntoDIB(file));
