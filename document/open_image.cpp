@@ -108,7 +108,8 @@ bool LoadCurrentImage(Form1& form) {
 bool LoadTakenPicture(Form1& form, const QImage& picture, const TakenPictureLabels& labels) {
     shell::MainWindowState& s = form.state;
     const DibHandle& current = form.program.currentDib;
-    const DibHandle taken = imaging::DIBFromImage(picture);
+    // Programs put pictures with transparency on the clipboard (PNG with alpha): shown on white.
+    const DibHandle taken = imaging::DIBFromImage(imaging::FlattenedOnWhite(picture));
     if (taken == 0 || !WriteWorkingFile(form, taken)) {
         imaging::DIBFree(taken);
         shell::ShowFailure(form);

@@ -67,6 +67,11 @@ DibHandle MergeDIB(DibHandle base, DibHandle overlay, int x, int y);
 QImage DIBImage(DibHandle dib);
 // Registers a picture, converting it to the pixel store above; 0 for a null image.
 DibHandle DIBFromImage(const QImage& image);
+// The picture with its transparent and translucent parts laid on white (palette pictures: their
+// entries), as a picture is seen on a page; pictures without alpha come back as they are. What
+// the readers and the clipboard's pictures go through before the pixel store, which has no
+// alpha. A null image when the new picture cannot be made.
+QImage FlattenedOnWhite(const QImage& picture);
 // Writes a picture as WriteDIBToFile writes a handle's, without keeping a handle; 0 for a null
 // image or a failed write.
 WriteStatus WritePictureToFile(const QImage& picture, const QString& path, int formatCode);

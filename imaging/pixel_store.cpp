@@ -24,6 +24,51 @@ int dibBitsPerPixel(const QImage& image) {
     return 8;
 }
 
+namespace {
+
+// One channel of colour c at opacity a (0..255) laid on white, rounded to the nearest.
+inline int onWhite(int c, int a) {
+    return (c * a + 255 * (255 - a) + 127) / 255;
+}
+
+} // namespace
+
+QImage FlattenedOnWhite(const QImage& picture) {
+    if (picture.isNull() || !picture.hasAlphaChannel()) return picture;
+    if (picture.colorCount() > 0) {
+        // Palette pictures: the entries are laid on white, the indices stay.
+        QVector<QRgb> table = picture.colorTable();
+        for (QRgb& c : table)
+            c = qRgb(onWhite(qRed(c), qAlpha(c)), onWhite(qGreen(c), qAlpha(c)),
+                     onWhite(qBlue(c), qAlpha(c)));
+        QImage out = picture;
+        out.setColorTable(table);
+        return out;
+    }
+    const QImage argb = picture.format() == QImage::Format_ARGB32
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull()) return {};
+    QImage out = newPicture("FlattenedOnWhite", argb.width(), argb.height(), QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    const int width = argb.width();
+    uchar* outBits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
+    forRowBands(argb.height(), std::int64_t(width) * 8, [&](int r0, int r1) {
+        for (int y = r0; y < r1; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            auto* line = reinterpret_cast<QRgb*>(outBits + y * outStride);
+            for (int x = 0; x < width; ++x) {
+                const int a = qAlpha(in[x]);
+                line[x] = a == 255 ? in[x]
+                                   : qRgb(onWhite(qRed(in[x]), a), onWhite(qGreen(in[x]), a),
+                                          onWhite(qBlue(in[x]), a));
+            }
+        }
+    });
+    return out;
+}
+
 static QVector<QRgb> opaque(QVector<QRgb> table) {
     for (QRgb& c : table)
         c = qRgb(qRed(c), qGreen(c), qBlue(c));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,15 @@ uchar to8(Magick::Quantum q) {
     return uchar(unsigned(q) / 257u);
 }
 
+// Pictures with transparency (a Targa's alpha, a TIFF's extra sample) composited over a white
+// page. Palette pictures keep their palette: convert() lays their entries on white instead.
+void flattenOnWhite(Magick::Image& img) {
+    if (!img.matte() || img.classType() == Magick::PseudoClass) return;
+    Magick::Image page(Magick::Geometry(img.columns(), img.rows()), Magick::Color("white"));
+    page.composite(img, 0, 0, Magick::OverCompositeOp);
+    img = page;
+}
+
 void convert(const MagickRequest& request, Magick::Image& img, MagickResult& result) {
     const unsigned w = img.columns(), h = img.rows();
     result.error = request.checkDeclaredSize(w, h, 24);
@@ -59,16 +69,29 @@ void convert(const MagickRequest& request, Magick::Image& img, MagickResult& res
         result.palette[int(i)] =
             qRgb(to8(c.redQuantum()), to8(c.greenQuantum()), to8(c.blueQuantum()));
     }
+    // A palette picture's transparency (GIF's transparent colour) lies in its pixels: each entry
+    // takes the largest opacity of its pixels and is laid on white by it.
+    std::vector<unsigned> opacity(256, 0);
     for (unsigned y = 0; y < h; ++y) {
-        img.getConstPixels(0, int(y), w, 1);
+        const Magick::PixelPacket* pixels = img.getConstPixels(0, int(y), w, 1);
         const Magick::IndexPacket* indexes = img.getConstIndexes();
-        if (!indexes) {
+        if (!indexes || !pixels) {
             result.error = QStringLiteral("no colour indexes at row %1").arg(y);
             return;
         }
         uchar* dst = result.image.scanLine(int(y));
-        for (unsigned x = 0; x < w; ++x)
+        for (unsigned x = 0; x < w; ++x) {
             dst[x] = uchar(std::min<unsigned>(indexes[x], 255));
+            if (img.matte())
+                opacity[dst[x]] = std::max<unsigned>(opacity[dst[x]], pixels[x].opacity);
+        }
+    }
+    for (unsigned i = 0; i < count && i < 256; ++i) {
+        if (opacity[i] == 0) continue;
+        const unsigned a = 255 - to8(Magick::Quantum(opacity[i])); // 255 opaque
+        const QRgb c = result.palette[int(i)];
+        const auto onWhite = [a](int v) { return int((v * a + 255 * (255 - a) + 127) / 255); };
+        result.palette[int(i)] = qRgb(onWhite(qRed(c)), onWhite(qGreen(c)), onWhite(qBlue(c)));
     }
 }
 
@@ -91,6 +114,11 @@ lumbradoReadWithMagick(const MagickRequest& request, MagickResult& result) {
         // CMYK pages (16-bit separated TIFF among them) are brought to RGB, as libtiff does;
         // written out as they are, their ink values would be read as colours.
         if (img.colorSpace() == Magick::CMYKColorspace) img.colorSpace(Magick::RGBColorspace);
+        // A 32-bit Sun raster's fourth byte is padding, though GraphicsMagick reads it as alpha.
+        if (std::strcmp(request.coder, "SUN") == 0)
+            img.matte(false);
+        else
+            flattenOnWhite(img);
         convert(request, img, result);
     } catch (const Magick::Exception& e) {
         result.error = QString::fromLocal8Bit(e.what());

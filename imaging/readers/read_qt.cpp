@@ -1,5 +1,6 @@
 #include "read_qt.h"
 
+#include "imaging/dib.h"
 #include "imaging/pixel_store.h"
 
 #include <QBuffer>
@@ -56,8 +57,11 @@ Decoded readWithQt(const QByteArray& data, const char* format) {
         if (QString error = checkDeclaredSize(size.width(), size.height(), 32); !error.isEmpty())
             return Decoded::fail(error);
     }
-    const QImage image = reader.read();
-    if (image.isNull()) return Decoded::fail(reader.errorString());
+    const QImage decoded = reader.read();
+    if (decoded.isNull()) return Decoded::fail(reader.errorString());
+    // Transparent parts are shown on white, not as the black their colour channels often hold.
+    const QImage image = FlattenedOnWhite(decoded);
+    if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     if (QString error = checkDeclaredSize(image.width(), image.height(), 24); !error.isEmpty())
         return Decoded::fail(error);
     QImage stored = toStore(image);

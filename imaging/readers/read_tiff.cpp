@@ -105,19 +105,23 @@ Decoded readPaletteOrGrey(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t
     return Decoded::ok(finishPalettePicture(image, palette));
 }
 
-// Premultiplied (associated) alpha is divided out, so the colours are the ones painted.
-uchar unassociate(unsigned c, unsigned alpha) {
-    if (alpha == 0 || alpha == 255) return uchar(c);
-    return uchar(std::min(255u, c * 255 / alpha));
+// A colour channel laid on white by its alpha (255 opaque): premultiplied (associated) colours
+// have white's share added, the others are blended, rounded to the nearest.
+inline uchar onWhite(unsigned c, unsigned alpha, bool premultiplied) {
+    if (premultiplied) return uchar(std::min(255u, c + 255u - alpha));
+    return uchar((c * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
 Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, std::uint16_t bps,
                       std::uint16_t spp) {
     std::uint16_t extraCount = 0;
     std::uint16_t* extraTypes = nullptr;
-    const bool associated =
-        spp >= 4 && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) &&
-        extraCount >= 1 && extraTypes && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+    const bool extra = spp >= 4 &&
+                       TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) &&
+                       extraCount >= 1 && extraTypes;
+    const bool associated = extra && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+    // Transparent parts are shown on white; an extra sample of no stated meaning is not alpha.
+    const bool alpha = associated || (extra && extraTypes[0] == EXTRASAMPLE_UNASSALPHA);
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     if (lineSize < std::int64_t(w) * spp * (bps / 8))
         return Decoded::fail(failure(m, "invalid scanline size"));
@@ -132,10 +136,10 @@ Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, 
         uchar* d = image.scanLine(int(y));
         if (bps == 8) {
             const uchar* s = line.data();
-            if (associated) {
+            if (alpha) {
                 for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
-                    d[0] = unassociate(s[2], s[3]), d[1] = unassociate(s[1], s[3]),
-                    d[2] = unassociate(s[0], s[3]);
+                    d[0] = onWhite(s[2], s[3], associated), d[1] = onWhite(s[1], s[3], associated),
+                    d[2] = onWhite(s[0], s[3], associated);
             } else {
                 for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3)
                     d[0] = s[2], d[1] = s[1], d[2] = s[0];
@@ -143,9 +147,9 @@ Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, 
         } else {
             const auto* s = reinterpret_cast<const std::uint16_t*>(line.data());
             for (std::uint32_t x = 0; x < w; ++x, s += spp, d += 3) {
-                const unsigned a = associated ? to8(s[3]) : 255u;
-                d[0] = unassociate(to8(s[2]), a), d[1] = unassociate(to8(s[1]), a),
-                d[2] = unassociate(to8(s[0]), a);
+                const unsigned a = alpha ? to8(s[3]) : 255u;
+                d[0] = onWhite(to8(s[2]), a, associated), d[1] = onWhite(to8(s[1]), a, associated),
+                d[2] = onWhite(to8(s[0]), a, associated);
             }
         }
     }
@@ -185,8 +189,10 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
         const std::uint32_t* s = raster.data() + size_t(y) * w;
         uchar* d = image.scanLine(int(y));
         for (std::uint32_t x = 0; x < w; ++x, d += 3)
-            d[0] = uchar(TIFFGetB(s[x])), d[1] = uchar(TIFFGetG(s[x])),
-            d[2] = uchar(TIFFGetR(s[x]));
+            // libtiff hands alpha premultiplied, whichever way the file stores it.
+            d[0] = onWhite(TIFFGetB(s[x]), TIFFGetA(s[x]), true),
+            d[1] = onWhite(TIFFGetG(s[x]), TIFFGetA(s[x]), true),
+            d[2] = onWhite(TIFFGetR(s[x]), TIFFGetA(s[x]), true);
     }
     return Decoded::ok(image);
 }
@@ -292,7 +298,12 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout, int* orientationO
     else if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
              planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
         decoded = readRgbStrips(tif.get(), messages, w, h, bps, spp);
-    else
+    else if ((photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
+             spp >= 2 && bps == 16) {
+        // libtiff's RGBA interface drops the alpha of 16-bit grey: GraphicsMagick keeps it.
+        if (unsupportedLayout) *unsupportedLayout = true;
+        decoded = Decoded::fail(QStringLiteral("16-bit grey with extra samples not supported"));
+    } else
         decoded = readRgba(tif.get(), messages, w, h, orientation, unsupportedLayout);
     if (!decoded.error.isEmpty() || orientation == ORIENTATION_TOPLEFT) return decoded;
     QImage upright = uprightPicture(decoded.image, orientation);

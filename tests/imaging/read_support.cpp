@@ -23,13 +23,17 @@ QString gmConvert(const QStringList& arguments) {
     return {};
 }
 
-QImage gmDecode(const QString& file) {
+QImage gmDecode(const QString& file, bool onWhite) {
     QProcess gm;
     // The first picture; PhotoCD numbers its resolutions as pictures, and gm's default is the base.
     const QString first =
         file.endsWith(QLatin1String(".pcd")) ? file : file + QStringLiteral("[0]");
-    gm.start(QStringLiteral("gm"), {QStringLiteral("convert"), first, QStringLiteral("-depth"),
-                                    QStringLiteral("8"), QStringLiteral("ppm:-")});
+    QStringList arguments{QStringLiteral("convert"), first};
+    if (onWhite)
+        arguments << QStringLiteral("-background") << QStringLiteral("white")
+                  << QStringLiteral("-flatten");
+    arguments << QStringLiteral("-depth") << QStringLiteral("8") << QStringLiteral("ppm:-");
+    gm.start(QStringLiteral("gm"), arguments);
     if (!gm.waitForFinished(60000) || gm.exitCode() != 0) return {};
     const QByteArray out = gm.readAllStandardOutput();
     // P6 WIDTH HEIGHT 255 then the samples.

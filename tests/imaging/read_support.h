@@ -16,7 +16,9 @@ bool haveGraphicsMagick();
 QString gmConvert(const QStringList& arguments);
 
 // The first picture of a file as GraphicsMagick decodes it, in RGB888; null when it cannot.
-QImage gmDecode(const QString& file);
+// onWhite: transparent parts laid on white, as ReadFileIntoDIB shows the formats that carry
+// alpha (PNG, GIF, Targa, TIFF, WebP, icons); otherwise the fourth byte is dropped.
+QImage gmDecode(const QString& file, bool onWhite = false);
 
 // A picture in RGB888, whatever its format.
 QImage asRgb(const QImage& image);

@@ -1,6 +1,6 @@
-// Photos open as they are meant to be seen: a picture written here with each of the eight
+// Pictures open as they are meant to be seen: a picture written here with each of the eight
 // orientations (TIFF's tag, EXIF in a PNG or a JPEG) reads back upright, pixel for pixel (block
-// for block for JPEG).
+// for block for JPEG); transparent and translucent pixels read as laid on white.
 #include "../test_data.h"
 #include "held.h"
 #include "imaging/dib.h"
@@ -139,6 +139,63 @@ QImage blockPicture() {
     return p;
 }
 
+// Three pixels: transparent black, (200, 0, 100) at alpha 128, opaque (10, 20, 30).
+QImage translucentPicture() {
+    QImage p(3, 1, QImage::Format_ARGB32);
+    p.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    p.setPixel(1, 0, qRgba(200, 0, 100, 128));
+    p.setPixel(2, 0, qRgba(10, 20, 30, 255));
+    return p;
+}
+
+// RGB and alpha, 8 bits, associated (premultiplied) or not.
+bool writeTiffWithAlpha(const QString& path, const QImage& argb, bool associated) {
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif) return false;
+    const uint16_t extra[1] = {
+        uint16_t(associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA)};
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, argb.width());
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, argb.height());
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    bool written = true;
+    for (int y = 0; y < argb.height(); ++y) {
+        QByteArray row;
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            const int a = qAlpha(c);
+            for (int v : {qRed(c), qGreen(c), qBlue(c)})
+                row += char(associated ? (v * a + 127) / 255 : v);
+            row += char(a);
+        }
+        written = written && TIFFWriteScanline(tif, row.data(), y) >= 0;
+    }
+    TIFFClose(tif);
+    return written;
+}
+
+// Targa type 2, 32 bits, top-left origin, 8 bits of alpha.
+QByteArray targaWithAlpha(const QImage& argb) {
+    QByteArray t(18, '\0');
+    t[2] = 2;
+    t[12] = char(argb.width());
+    t[14] = char(argb.height());
+    t[16] = 32;
+    t[17] = 0x28;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            t += char(qBlue(c));
+            t += char(qGreen(c));
+            t += char(qRed(c));
+            t += char(qAlpha(c));
+        }
+    return t;
+}
+
 } // namespace
 
 class TestReadUpright : public QObject {
@@ -185,6 +242,42 @@ private slots:
                              30,
                          qPrintable(QStringLiteral("block at %1, %2").arg(x).arg(y)));
             }
+    }
+
+    void transparencyOnWhite_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"png", "tiff unassociated", "tiff associated", "tga"})
+            QTest::newRow(kind) << kind;
+    }
+    void transparencyOnWhite() {
+        QFETCH(QString, kind);
+        const QImage argb = translucentPicture();
+        const QString path = folder_.filePath(kind.left(4).trimmed() + QStringLiteral("-alpha.") +
+                                              (kind.startsWith("tiff") ? "tif" : kind));
+        if (kind == QLatin1String("png")) {
+            QVERIFY(argb.save(path, "PNG"));
+        } else if (kind.startsWith(QLatin1String("tiff"))) {
+            QVERIFY(writeTiffWithAlpha(path, argb, kind.endsWith(QLatin1String(" associated"))));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(targaWithAlpha(argb));
+        }
+        const Held dib(ReadFileIntoDIB(path));
+        QVERIFY(dib.dib != 0);
+        const QImage read = dib.image().convertToFormat(QImage::Format_RGB32);
+        // c * a / 255 + 255 * (255 - a) / 255, within a step of rounding.
+        const QRgb expected[3] = {qRgb(255, 255, 255), qRgb(227, 127, 177), qRgb(10, 20, 30)};
+        for (int x = 0; x < 3; ++x) {
+            const QRgb a = read.pixel(x, 0), b = expected[x];
+            QVERIFY2(qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 &&
+                         qAbs(qBlue(a) - qBlue(b)) <= 1,
+                     qPrintable(QStringLiteral("pixel %1 is %2, %3, %4")
+                                    .arg(x)
+                                    .arg(qRed(a))
+                                    .arg(qGreen(a))
+                                    .arg(qBlue(a))));
+        }
     }
 
     // Third-party pictures saved with each orientation read as their upright original, within
