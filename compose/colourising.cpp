@@ -107,17 +107,19 @@ bool PrepareColourLayer(Form1& form) {
 }
 
 void ConfirmColouring(Form1& form) {
-    shell::ShowBusy(form);
+    // The hourglass while the whole picture is combined; the refresh, or the failure, brings
+    // the arrow back.
+    form.setCursor(Qt::WaitCursor);
     document::TakeUndoSnapshot(form);
     // A picture that cannot be read would leave the colour alone in the result.
     const QImage picture = PictureOfFile(form.program.workingPath);
     if (picture.isNull()) return shell::ShowFailure(form);
     form.Picture2->setImage(picture);
-    const QImage before = form.Picture1->image();
+    const QImage shown = form.Picture1->image();
     if (!PrepareColourLayer(form)) return shell::ShowFailure(form);
-    // Picture1 holds the colour layer now; on a failure it goes back to the picture shown, which
-    // the merge takes as its base.
-    ApplyOverlay(form, SelectedOperation(form, 1));
+    // On a failure Picture1 goes back from the colour layer to the picture shown, which a merge
+    // takes as its base.
+    if (!ApplyOverlay(form, SelectedOperation(form, 1))) form.Picture1->setImage(shown);
     // The full-size copy served this combination only.
     form.Picture2->setImage(QImage());
 }

@@ -55,8 +55,12 @@ void WireCompose(shell::Form1& form) {
 
     // Colourising: the sample follows every position a slider takes and every operator clicked.
     QObject::connect(m.colori, &QAction::triggered, f, [f] { OpenColourPanel(*f); });
-    for (QSlider* slider : {form.Slider4, form.Slider5, form.Slider6})
+    // Both notifications of a slider: each position during a move, and the end of the move.
+    for (QSlider* slider : {form.Slider4, form.Slider5, form.Slider6}) {
         QObject::connect(slider, &QAbstractSlider::valueChanged, f, [f] { DrawColourPreview(*f); });
+        QObject::connect(slider, &QAbstractSlider::sliderReleased, f,
+                         [f] { DrawColourPreview(*f); });
+    }
     for (int i = 1; i <= 6; ++i)
         QObject::connect(form.Option[i], &QAbstractButton::clicked, f,
                          [f] { DrawColourPreview(*f); });

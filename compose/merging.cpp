@@ -160,15 +160,22 @@ void CancelMerge(Form1& form) {
 void ConfirmMerge(Form1& form) {
     shell::MainWindowState& s = form.state;
     MergeSession& session = sessionOf(form);
-    
+    // Nothing of this opening to combine: a copy left by an earlier, cancelled merge is never
+    // taken for the second picture, and the panel stays as it is.
+    if (!session.secondLoaded) return;
+    // Read before anything changes, so that a copy gone from the disk leaves the picture, the
+    // undo snapshot and the panel as they were.
     const QImage second = PictureOfFile(SecondWorkingPath(form));
     if (second.isNull()) return shell::ShowFailure(form);
-    shell::ShowBusy(form);
+    // The hourglass while the whole picture is combined; the refresh, or the failure, brings
+    // the arrow back.
+    form.setCursor(Qt::WaitCursor);
     document::TakeUndoSnapshot(form);
     s.mergeState = -1;
     form.Picture2->setImage(second);
     QFile::remove(SecondWorkingPath(form));
     session.secondLoaded = false;
+    form.Text1->clear();
     const QImage current = form.Picture1->image();
     s.overlayX = confirmedOffset(WidthInTwips(form, current), WidthInTwips(form, second));
     s.overlayY = confirmedOffset(HeightInTwips(form, current), HeightInTwips(form, second));
@@ -184,12 +191,12 @@ void ShowPlacementHint(Form1& form) {
 
 void DropSecondImage(Form1& form, QPointF twips) {
     shell::MainWindowState& s = form.state;
-    s.overlayX = qint16(wholeTwips(twips.x()));
+    s.overlayX = wholeTwips(twips.x());
     s.overlayY = wholeTwips(twips.y());
     // Each placement starts again from the base, which wipes the one before.
     const QImage before = form.Picture1->image();
     form.Picture1->setImage(form.Picture4->fullPicture());
-    shell::ShowBusy(form);
+    form.setCursor(Qt::WaitCursor);
     if (!applyMergeOperator(form)) {
         // The working file keeps the last placement; the buffer goes back to match it, and the
         // failure stays on the status line.

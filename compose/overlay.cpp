@@ -52,17 +52,16 @@ bool ApplyOverlay(Form1& form, RasterOperation op) {
     shell::MainWindowState& s = form.state;
     const QImage drawing = DrawnAtTwips(form, form.Picture1->image(), form.Picture2->image(),
                                         s.overlayX, s.overlayY, op);
-    if (drawing.isNull()) {
+    const imaging::DibHandle dib = drawing.isNull() ? 0 : imaging::DIBFromImage(drawing);
+    if (dib == 0 || !document::WriteWorkingFile(form, dib)) {
+        imaging::DIBFree(dib);
         shell::ShowFailure(form);
         return false;
     }
-    // Committed as the current picture, not only written: a command that works on currentDib
+    // Made the current picture too, not only written: a command that works on currentDib
     // without a menu opening first (the 8-bit display option, a pending clip insertion) must
     // find the combined picture, or it would bring back the one from before and lose this work.
-    const imaging::DibHandle dib = imaging::DIBFromImage(drawing);
-    const bool ok = document::WriteWorkingFile(form, dib);
-    imaging::DIBFree(dib);
-    if (!ok) { shell::ShowFailure(form); return false; }
+    document::SetCurrent(form, dib);
     shell::RefreshDisplay(form);
     return true;
 }

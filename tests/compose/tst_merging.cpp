@@ -296,7 +296,6 @@ void TestMerging::threeDropsLeaveTheLast() {
     QCOMPARE(f.Text1->text(), hint);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
 
-    clicks::StatusRecord status(f);
     clicks::press(f, QPointF(10, 10));
     QCOMPARE(f.Text1->text(), hint);
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(50, 50)); // a press places nothing
@@ -304,7 +303,6 @@ void TestMerging::threeDropsLeaveTheLast() {
     clicks::release(f, QPointF(30, 40));
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(30, 40));
     QCOMPARE(f.Text1->text(), hint);
-    QVERIFY(status.saw(shell::busyText, colours::darkRed));
 
     clicks::drag(f, QPointF(30, 40), QPointF(100, 20), Qt::RightButton);
     clicks::drag(f, QPointF(100, 20), QPointF(5.5, 150.4), Qt::MiddleButton);
