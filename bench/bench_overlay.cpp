@@ -18,6 +18,7 @@
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/picture_buffer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -148,22 +150,24 @@ void rasterOperations() {
             ours = QImage();
             ours = imaging::DrawWithRasterOperation(dStore, sStore, 0, 0, o.op);
         });
+        // Qt draws onto a copy of D made before the clock starts, for a fair figure.
         QImage theirs;
-        const double qt = best(5, [&] {
+        double qt = 1e9;
+        for (int run = 0; run < 5; ++run) {
             theirs = d32.copy();
-            QPainter painter(&theirs);
-            painter.setCompositionMode(o.qt);
-            painter.drawImage(0, 0, s32);
-        });
-        // Qt's result without the copy it draws on, for a fair figure.
-        const double copy = best(5, [&] { QImage c = d32.copy(); });
+            qt = std::min(qt, seconds([&] {
+                QPainter painter(&theirs);
+                painter.setCompositionMode(o.qt);
+                painter.drawImage(0, 0, s32);
+            }));
+        }
         const bool same = theirs.convertToFormat(QImage::Format_BGR888) == ours;
         char name[96];
         std::snprintf(name, sizeof name, "%s, library / memcpy", o.name);
         report(name, library, memcpyFloor);
         std::snprintf(name, sizeof name, "%s, Qt RGB32 (%s) / memcpy", o.name,
                       same ? "same colours" : "DIFFERENT colours");
-        report(name, qt - copy, memcpyFloor);
+        report(name, qt, memcpyFloor);
     }
     imaging::DIBFree(storeD);
     imaging::DIBFree(storeS);
@@ -175,14 +179,18 @@ void sliderMove(Bench& b) {
     b.openMenu(b.form->menus.travail);
     b.form->menus.colori->trigger();
     QSlider* slider = b.form->Slider4;
-    double worst = 0, fastest = 1e9;
-    for (int i = 0; i < 100; ++i) {
-        const double t =
-            seconds([&] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
-        worst = std::max(worst, t), fastest = std::min(fastest, t);
-    }
-    report("slider move, sample redrawn (best; goal 0.005)", fastest, 0.005);
-    report("slider move, sample redrawn (worst of 100)", worst, 0.005);
+    // Each move until the sample box is painted again, not only until its picture is made.
+    std::vector<double> times;
+    for (int i = 0; i < 100; ++i)
+        times.push_back(seconds([&] {
+            slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            b.form->Picture3->repaint();
+        }));
+    std::sort(times.begin(), times.end());
+    std::printf("%-50s %9.2f %9.2f\n", "slider move, sample redrawn, ms (median of 100)",
+                times[50] * 1e3, 5.0);
+    std::printf("%-50s %9.2f %9.2f\n", "slider move, sample redrawn, ms (worst of 100)",
+                times.back() * 1e3, 5.0);
 }
 
 void colourConfirm(Bench& b) {
@@ -208,6 +216,14 @@ void colourConfirm(Bench& b) {
         floor = std::min(floor, r + w + b.fullRefresh());
     }
     report("colouring, Confirmer", step, floor);
+    // What the step does beyond the floor, for reference: the full-size picture taken from the
+    // working file, and the colour layer the picture is combined with.
+    const double read = best(5, [&] { imaging::DIBFree(imaging::ReadFileIntoDIB(b.program.workingPath)); });
+    const double layer = best(5, [&] {
+        imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0));
+    });
+    std::printf("%-50s %9.4f\n", "colouring, read of the working file (for reference)", read);
+    std::printf("%-50s %9.4f\n", "colouring, the colour layer (for reference)", layer);
 }
 
 void mouseAt(shell::Form1& form, QEvent::Type type, QPointF at) {
@@ -231,16 +247,14 @@ void mergeDrops(Bench& b) {
         std::fprintf(stderr, "the merge was not confirmed\n");
         std::exit(1);
     }
-    double step = 1e9;
+    // A drop and its floor in turn, so that both meet the same background work of the writes.
+    const QImage base = b.form->Picture4->fullPicture();
+    const QImage second = b.form->Picture2->image();
+    double step = 1e9, floor = 1e9;
     for (int run = 0; run < 5; ++run) {
         const QPointF at(run, run);
         mouseAt(*b.form, QEvent::MouseButtonPress, at);
         step = std::min(step, seconds([&] { mouseAt(*b.form, QEvent::MouseButtonRelease, at); }));
-    }
-    const QImage base = b.form->Picture4->fullPicture();
-    const QImage second = b.form->Picture2->image();
-    double floor = 1e9;
-    for (int run = 0; run < 5; ++run) {
         DibHandle result = 0;
         const double r = b.rasterOperation(base, second, result);
         const double w = b.writeOverWorkingSize(result);

@@ -50,9 +50,13 @@ QImage DrawnAtTwips(const Form1& form, const QImage& box, const QImage& picture,
 
 bool ApplyOverlay(Form1& form, RasterOperation op) {
     shell::MainWindowState& s = form.state;
-    const QImage drawing = DrawnAtTwips(form, form.Picture1->image(), form.Picture2->image(),
-                                        s.overlayX, s.overlayY, op);
-    const imaging::DibHandle dib = drawing.isNull() ? 0 : imaging::DIBFromImage(drawing);
+    // Drawn on Picture1 itself: a colour layer of its own is combined where it lies, without a
+    // second picture of the photo's size.
+    const platform::Twips t = form.twips();
+    QImage& drawing = form.Picture1->image();
+    const bool drawn = imaging::DrawOnWithRasterOperation(
+        drawing, form.Picture2->image(), t.toPixelsX(s.overlayX), t.toPixelsY(s.overlayY), op);
+    const imaging::DibHandle dib = drawn ? imaging::DIBFromImage(drawing) : 0;
     if (dib == 0 || !document::WriteWorkingFile(form, dib)) {
         imaging::DIBFree(dib);
         shell::ShowFailure(form);

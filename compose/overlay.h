@@ -34,12 +34,14 @@ double HeightInTwips(const shell::Form1& form, const QImage& picture);
 QImage DrawnAtTwips(const shell::Form1& form, const QImage& box, const QImage& picture,
                     qint32 xTwips, qint32 yTwips, imaging::RasterOperation op);
 
-// Picture2 drawn onto Picture1 with its top-left corner at (overlayX, overlayY) twips, through
-// the operation; the parts of Picture2 outside Picture1 are lost. The result, of Picture1's size
-// in true colour, is written to the working file (a new file renamed over it) as the current
-// picture and shown; the colour label does not change. The undo snapshot is the caller's.
-// When the result cannot be made or written: failureText, and the working file, currentDib and
-// Picture1 stay as they were. True when the result stands.
+// Picture2 drawn onto Picture1's drawing with its top-left corner at (overlayX, overlayY) twips,
+// through the operation; the parts of Picture2 outside Picture1 are lost and the parts of
+// Picture1 it does not cover keep their pixels. The result, of Picture1's size in true colour,
+// is written to the working file (a new file renamed over it), made the current picture and
+// shown; the colour label does not change. The undo snapshot is the caller's. When the result
+// cannot be made or written: failureText, the working file and currentDib stay as they were, and
+// Picture1 may hold the drawing, so the caller gives it back the picture it had. True when the
+// result stands.
 bool ApplyOverlay(shell::Form1& form, imaging::RasterOperation op);
 
 } // namespace compose

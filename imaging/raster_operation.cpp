@@ -48,18 +48,13 @@ bool inStore(const QImage& picture) {
 
 } // namespace
 
-QImage DrawWithRasterOperation(const QImage& destination, const QImage& source, std::int64_t x,
-                               std::int64_t y, RasterOperation op) {
-    if (destination.isNull()) {
-        reportFailure(routineName, {}, QStringLiteral("no picture to draw on"));
-        return {};
-    }
-    const QImage d = inStore(destination) ? destination : toPixelStore(destination);
-    const QImage s = source.isNull() || inStore(source) ? source : toPixelStore(source);
-    const int width = d.width();
-    QImage out = newPicture(routineName, width, d.height(), QImage::Format_BGR888);
-    if (out.isNull()) return out;
+namespace {
 
+// S drawn onto d at (x, y) into `out`, a BGR888 picture of d's size. When `out` is d itself
+// (inPlace), the rows and columns S does not cover are left alone.
+void drawInto(const QImage& d, const QImage& s, std::int64_t x, std::int64_t y,
+              RasterOperation op, QImage& out, bool inPlace) {
+    const int width = d.width();
     // The part of S that lands on D, in D's pixels; computed in 64 bits, since a corner far
     // outside D must not wrap round into it.
     const std::int64_t x0 = std::max<std::int64_t>(x, 0);
@@ -67,6 +62,7 @@ QImage DrawWithRasterOperation(const QImage& destination, const QImage& source, 
     const std::int64_t x1 = s.isNull() ? 0 : std::min<std::int64_t>(x + s.width(), width);
     const std::int64_t y1 = s.isNull() ? 0 : std::min<std::int64_t>(y + s.height(), d.height());
     const bool overlaps = x0 < x1 && y0 < y1;
+    if (inPlace && !overlaps) return;
     const std::size_t left = 3 * std::size_t(overlaps ? x0 : 0);
     const std::size_t covered = overlaps ? 3 * std::size_t(x1 - x0) : 0;
     const std::size_t rowBytes = 3 * std::size_t(width);
@@ -76,10 +72,13 @@ QImage DrawWithRasterOperation(const QImage& destination, const QImage& source, 
     // Row addresses from one bits() call: scanLine() on the threads would each count a detach.
     uchar* const outBits = out.bits();
     const qsizetype outStride = out.bytesPerLine();
+    const uchar* const dBits = inPlace ? outBits : d.constBits();
+    const int firstRow = inPlace ? int(y0) : 0;
+    const int endRow = inPlace ? int(y1) : d.height();
 
-    forRowBands(d.height(), std::int64_t(rowBytes) * 2, [&](int r0, int r1) {
+    forRowBands(endRow - firstRow, std::int64_t(rowBytes) * 2, [&](int r0, int r1) {
         std::vector<uchar> sourceRow(directS ? 0 : covered);
-        for (int row = r0; row < r1; ++row) {
+        for (int row = firstRow + r0; row < firstRow + r1; ++row) {
             uchar* line = outBits + row * outStride;
             const bool coveredRow = overlaps && row >= y0 && row < y1;
             if (!coveredRow) {
@@ -93,9 +92,11 @@ QImage DrawWithRasterOperation(const QImage& destination, const QImage& source, 
                 rowToBgr(s, int(row - y), int(x0 - x), int(x1 - x0), sourceRow.data());
                 sBytes = sourceRow.data();
             }
-            if (directD) {
+            if (inPlace) {
+                combine(sBytes, line + left, line + left, covered);
+            } else if (directD) {
                 // One pass: D's bytes are read once, beside S's, and the row written once.
-                const uchar* dRow = d.constScanLine(row);
+                const uchar* dRow = dBits + row * d.bytesPerLine();
                 std::memcpy(line, dRow, left);
                 combine(sBytes, dRow + left, line + left, covered);
                 std::memcpy(line + left + covered, dRow + left + covered,
@@ -106,7 +107,36 @@ QImage DrawWithRasterOperation(const QImage& destination, const QImage& source, 
             }
         }
     });
+}
+
+} // namespace
+
+QImage DrawWithRasterOperation(const QImage& destination, const QImage& source, std::int64_t x,
+                               std::int64_t y, RasterOperation op) {
+    if (destination.isNull()) {
+        reportFailure(routineName, {}, QStringLiteral("no picture to draw on"));
+        return {};
+    }
+    const QImage d = inStore(destination) ? destination : toPixelStore(destination);
+    const QImage s = source.isNull() || inStore(source) ? source : toPixelStore(source);
+    QImage out = newPicture(routineName, d.width(), d.height(), QImage::Format_BGR888);
+    if (out.isNull()) return out;
+    drawInto(d, s, x, y, op, out, false);
     return out;
+}
+
+bool DrawOnWithRasterOperation(QImage& destination, const QImage& source, std::int64_t x,
+                               std::int64_t y, RasterOperation op) {
+    if (destination.format() == QImage::Format_BGR888 && destination.isDetached() &&
+        destination.cacheKey() != source.cacheKey()) {
+        const QImage s = source.isNull() || inStore(source) ? source : toPixelStore(source);
+        drawInto(destination, s, x, y, op, destination, true);
+        return true;
+    }
+    QImage out = DrawWithRasterOperation(destination, source, x, y, op);
+    if (out.isNull()) return false;
+    destination = std::move(out);
+    return true;
 }
 
 QImage SolidPicture(int width, int height, QRgb colour) {

@@ -51,6 +51,14 @@ constexpr std::uint8_t RasterOperationByte(RasterOperation op, std::uint8_t s, s
 QImage DrawWithRasterOperation(const QImage& destination, const QImage& source, std::int64_t x,
                                std::int64_t y, RasterOperation op);
 
+// The same drawing made on D itself, as a painter draws on a buffer: D becomes the result (a
+// true-colour picture of its size). When D is a true-colour picture whose pixels no other QImage
+// shares, they are combined where they lie, without a second picture of D's size; otherwise D is
+// replaced by a new picture as DrawWithRasterOperation makes it. False, with D unchanged, when
+// D is null or the result cannot be allocated (a line in ilerr.out).
+bool DrawOnWithRasterOperation(QImage& destination, const QImage& source, std::int64_t x,
+                               std::int64_t y, RasterOperation op);
+
 // A width x height true-colour picture of one colour (alpha ignored); a null picture after a line
 // in ilerr.out when it cannot be allocated.
 QImage SolidPicture(int width, int height, QRgb colour);

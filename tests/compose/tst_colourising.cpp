@@ -19,6 +19,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <cstdlib>
 
 using fixture::Window;
 using shell::Form1;
@@ -35,12 +39,49 @@ void clickOption(QRadioButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
 }
 
-// Each slider dragged to its value through another position, so that every value, 0 included,
-// is a move of the user's.
+// A slider moved to a value with the keys a user presses: to the top or the bottom, then a page
+// (5) and a step (1) at a time. Every value, 0 included, is a move of the user's.
+void keyTo(QSlider* slider, int value) {
+    slider->setFocus();
+    QTest::keyClick(slider, value > 127 ? Qt::Key_End : Qt::Key_Home);
+    const int from = value > 127 ? 255 : 0;
+    const int pages = std::abs(value - from) / 5, steps = std::abs(value - from) % 5;
+    for (int i = 0; i < pages; ++i)
+        QTest::keyClick(slider, value > from ? Qt::Key_PageUp : Qt::Key_PageDown);
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(slider, value > from ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(slider->value(), value);
+}
+
 void chooseColour(Form1& f, const QColor& colour) {
-    driver::drag(f.Slider4, {128, colour.red()});
-    driver::drag(f.Slider5, {128, colour.green()});
-    driver::drag(f.Slider6, {128, colour.blue()});
+    keyTo(f.Slider4, colour.red());
+    keyTo(f.Slider5, colour.green());
+    keyTo(f.Slider6, colour.blue());
+}
+
+// The handle of a vertical slider as the style draws it.
+QPoint handleCentre(QSlider* slider) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.subControls = QStyle::SC_All;
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.upsideDown = !slider->invertedAppearance();
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
+}
+
+void sendMouse(QSlider* slider, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(slider->mapToGlobal(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &event);
 }
 
 // The sample as it should be: the box in the colour, the reduced picture centred on it through
@@ -238,11 +279,26 @@ void TestColourising::operatorTable() {
 void TestColourising::sampleFollowsEverySliderPosition() {
     Colouring w;
     Form1& f = *w;
-    QList<QColor> seen;
-    QObject::connect(f.Slider5, &QSlider::valueChanged, &f,
-                     [&] { seen.append(f.Picture3->background()); });
-    driver::drag(f.Slider5, {10, 60, 200});
-    QCOMPARE(seen, (QList<QColor>{QColor(0, 10, 0), QColor(0, 60, 0), QColor(0, 200, 0)}));
+    // The handle dragged up with the mouse: the sample follows every position it passes, each
+    // drawn in full from the reduced copy.
+    QList<int> values;
+    QList<bool> followed;
+    QObject::connect(f.Slider5, &QSlider::valueChanged, &f, [&](int value) {
+        values.append(value);
+        followed.append(f.Picture3->background() == QColor(0, value, 0) &&
+                        fixture::same(f.Picture3->image()) ==
+                            expectedSample(f, QColor(0, value, 0), 0));
+    });
+    const QPoint grip = handleCentre(f.Slider5);
+    sendMouse(f.Slider5, QEvent::MouseButtonPress, grip);
+    for (int up : {10, 40, 100})
+        sendMouse(f.Slider5, QEvent::MouseMove, grip - QPoint(0, up));
+    sendMouse(f.Slider5, QEvent::MouseButtonRelease, grip - QPoint(0, 100));
+    QCOMPARE(values.size(), 3);
+    QVERIFY(values[0] > 0 && values[0] < values[1] && values[1] < values[2]);
+    QCOMPARE(followed, (QList<bool>{true, true, true}));
+    QCOMPARE(f.Picture3->background(), QColor(0, values[2], 0));
+    keyTo(f.Slider5, 200);
     // Keys move it too, a step or a page at a time.
     f.Slider5->setFocus();
     QTest::keyClick(f.Slider5, Qt::Key_PageUp);

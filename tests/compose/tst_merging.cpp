@@ -218,8 +218,10 @@ void TestMerging::unreadableSecondPicture() {
 void TestMerging::staleCopyNeverCombined() {
     Merging w;
     Form1& f = *w;
+    const imaging::DibHandle undoDib = f.state.undoDib;
     w.load();
     QTest::mouseClick(f.Command4, Qt::LeftButton);
+    QCOMPARE(f.state.undoDib, undoDib);
     QVERIFY(f.Frame6->isHidden());
     QVERIFY(f.Text1->text().isEmpty());
     QCOMPARE(f.state.mergeState, qint16(0));

@@ -140,6 +140,29 @@ private slots:
         QVERIFY(followsCode(result, destination, source, x, y, 0x660046));
         QCOMPARE(destination, destinationBefore);
         QCOMPARE(source, sourceBefore);
+
+        // Drawn on D itself: the same result, whether D's pixels are its own (combined where
+        // they lie) or shared with another picture, which then keeps its own.
+        QImage own = destination.convertToFormat(QImage::Format_BGR888).copy();
+        QVERIFY(imaging::DrawOnWithRasterOperation(own, source, x, y,
+                                                   RasterOperation::SourceInvert));
+        QCOMPARE(own, result);
+        QImage shared = destination;
+        QVERIFY(imaging::DrawOnWithRasterOperation(shared, source, x, y,
+                                                   RasterOperation::SourceInvert));
+        QCOMPARE(shared, result);
+        QCOMPARE(destination, destinationBefore);
+    }
+
+    // A picture drawn onto itself: the source is read as it was.
+    void drawnOnItself() {
+        QImage d = make(Kind::True, 9, 7).convertToFormat(QImage::Format_BGR888).copy();
+        const QImage before = d.copy();
+        QVERIFY(imaging::DrawOnWithRasterOperation(d, d, 2, 1, RasterOperation::SourceAnd));
+        QVERIFY(followsCode(d, before, before, 2, 1, 0x8800C6));
+        QImage none;
+        QVERIFY(!imaging::DrawOnWithRasterOperation(none, d, 0, 0, RasterOperation::SourceAnd));
+        QVERIFY(none.isNull());
     }
 
     // Offsets that would wrap round in 32 bits land nowhere near the destination.
