@@ -156,10 +156,10 @@ void rasterOperations() {
         for (int run = 0; run < 5; ++run) {
             theirs = d32.copy();
             qt = std::min(qt, seconds([&] {
-                QPainter painter(&theirs);
-                painter.setCompositionMode(o.qt);
-                painter.drawImage(0, 0, s32);
-            }));
+                              QPainter painter(&theirs);
+                              painter.setCompositionMode(o.qt);
+                              painter.drawImage(0, 0, s32);
+                          }));
         }
         const bool same = theirs.convertToFormat(QImage::Format_BGR888) == ours;
         char name[96];
@@ -218,10 +218,10 @@ void colourConfirm(Bench& b) {
     report("colouring, Confirmer", step, floor);
     // What the step does beyond the floor, for reference: the full-size picture taken from the
     // working file, and the colour layer the picture is combined with.
-    const double read = best(5, [&] { imaging::DIBFree(imaging::ReadFileIntoDIB(b.program.workingPath)); });
-    const double layer = best(5, [&] {
-        imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0));
-    });
+    const double read =
+        best(5, [&] { imaging::DIBFree(imaging::ReadFileIntoDIB(b.program.workingPath)); });
+    const double layer = best(
+        5, [&] { imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0)); });
     std::printf("%-50s %9.4f\n", "colouring, read of the working file (for reference)", read);
     std::printf("%-50s %9.4f\n", "colouring, the colour layer (for reference)", layer);
 }

@@ -2,10 +2,10 @@
 
 #include "document/working_file.h"
 #include "imaging/dib.h"
+#include "shell/display.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
-#include "shell/display.h"
 
 #include "platform/twips.h"
 

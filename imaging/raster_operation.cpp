@@ -52,8 +52,8 @@ namespace {
 
 // S drawn onto d at (x, y) into `out`, a BGR888 picture of d's size. When `out` is d itself
 // (inPlace), the rows and columns S does not cover are left alone.
-void drawInto(const QImage& d, const QImage& s, std::int64_t x, std::int64_t y,
-              RasterOperation op, QImage& out, bool inPlace) {
+void drawInto(const QImage& d, const QImage& s, std::int64_t x, std::int64_t y, RasterOperation op,
+              QImage& out, bool inPlace) {
     const int width = d.width();
     // The part of S that lands on D, in D's pixels; computed in 64 bits, since a corner far
     // outside D must not wrap round into it.

@@ -78,7 +78,8 @@ QPoint handleCentre(QSlider* slider) {
 }
 
 void sendMouse(QSlider* slider, QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(at), QPointF(slider->mapToGlobal(at)), Qt::LeftButton, held,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(slider, &event);

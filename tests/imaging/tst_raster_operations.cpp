@@ -144,8 +144,8 @@ private slots:
         // Drawn on D itself: the same result, whether D's pixels are its own (combined where
         // they lie) or shared with another picture, which then keeps its own.
         QImage own = destination.convertToFormat(QImage::Format_BGR888).copy();
-        QVERIFY(imaging::DrawOnWithRasterOperation(own, source, x, y,
-                                                   RasterOperation::SourceInvert));
+        QVERIFY(
+            imaging::DrawOnWithRasterOperation(own, source, x, y, RasterOperation::SourceInvert));
         QCOMPARE(own, result);
         QImage shared = destination;
         QVERIFY(imaging::DrawOnWithRasterOperation(shared, source, x, y,
