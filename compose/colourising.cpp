@@ -100,6 +100,7 @@ bool PrepareColourLayer(Form1& form) {
     const QImage layer =
         imaging::SolidPicture(current.width(), current.height(), form.Picture3->background().rgb());
     if (layer.isNull()) return false;
+    form.Picture1->background = form.Picture3->background();
     form.Picture1->setImage(layer);
     form.Frame4->hide();
     form.state.overlayX = form.state.overlayY = 0;

@@ -37,9 +37,9 @@ QColor SliderColour(const shell::Form1& form);
 // the centring offsets). Runs on every position of a slider and every click of an option.
 void DrawColourPreview(shell::Form1& form);
 
-// Picture1 becomes a layer of the sample box's background colour at the current picture's size,
-// the panel hides, overlayX and overlayY become 0. False, with Picture1 unchanged, when the layer
-// cannot be allocated.
+// Picture1 takes the sample box's background colour and becomes a layer of it at the current
+// picture's size, the panel hides, overlayX and overlayY become 0. False, with Picture1
+// unchanged, when the layer cannot be allocated.
 bool PrepareColourLayer(shell::Form1& form);
 
 // Command2 ("Confirmer"): undo snapshot, Picture2 takes the working file's picture, the colour
