@@ -86,6 +86,7 @@ private slots:
     void loading();
     void unreadableSecondPicture();
     void staleCopyNeverCombined();
+    void copyGoneBeforeConfirmer();
     void confirmPlacesTheSecondPicture_data();
     void confirmPlacesTheSecondPicture();
     void operatorOfTheMerge_data();
@@ -210,6 +211,25 @@ void TestMerging::unreadableSecondPicture() {
     QCOMPARE(f.state.mergeState, qint16(1));
     QVERIFY(f.Frame6->isVisible());
     QCOMPARE(f.state.undoDib, undoDib);
+    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+}
+
+// The second picture's copy gone from the disk before "Confirmer": the failure is shown, and the
+// picture, the undo snapshot and the panel stay as they were; placing does not start.
+void TestMerging::copyGoneBeforeConfirmer() {
+    Merging w;
+    Form1& f = *w;
+    w.load();
+    QVERIFY(QFile::remove(compose::SecondWorkingPath(f)));
+    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const imaging::DibHandle undoDib = f.state.undoDib;
+    w.confirm();
+    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(f.state.mergeState, qint16(1));
+    QVERIFY(f.Frame6->isVisible());
+    QCOMPARE(f.state.undoDib, undoDib);
+    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    clicks::drag(f, QPointF(5, 5), QPointF(20, 30));
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
 }
 
