@@ -233,6 +233,10 @@ void TestColourising::operatorTable_data() {
     QTest::newRow("white, Positif et/ou Positif") << white << 4 << "negative";
     QTest::newRow("white, Positif ou Positif") << white << 5 << "white";
     QTest::newRow("red, Positif et Positif") << red << 1 << "red channel";
+    // Pure red with the other operators: each channel by the formula (red against 255, green and
+    // blue against 0).
+    for (int place : {0, 2, 3, 4, 5})
+        QTest::addRow("red, %s", operator_table::captions[place]) << red << place << "formula";
 }
 
 void TestColourising::operatorTable() {
@@ -255,6 +259,8 @@ void TestColourising::operatorTable() {
         expected.invertPixels();
     } else if (result == "black" || result == "white") {
         expected.fill(result == "black" ? Qt::black : Qt::white);
+    } else if (result == "formula") {
+        expected = operator_table::coloured(w.picture, colour.rgb(), place);
     } else if (result == "red channel") {
         for (int y = 0; y < expected.height(); ++y)
             for (int x = 0; x < expected.width(); ++x)
