@@ -1,5 +1,7 @@
 #include "compose_wiring.h"
 
+#include "colourising.h"
+#include "merging.h"
 #include "outside_exchange.h"
 #include "rectangle_selection.h"
 #include "special_clipboard.h"
@@ -10,6 +12,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 
 namespace compose {
@@ -23,6 +28,8 @@ void WireCompose(shell::Form1& form) {
     mouse.firstCorner = FirstCorner;
     mouse.secondCorner = SecondCorner;
     mouse.insertClip = InsertClip;
+    mouse.placementHint = [](shell::Form1& form, QPointF) { ShowPlacementHint(form); };
+    mouse.dropSecondImage = DropSecondImage;
 
     // Each clipboard item and its command.
     const struct {
@@ -45,6 +52,29 @@ void WireCompose(shell::Form1& form) {
     QObject::connect(m.pps, &QMenu::aboutToShow, f, [f] { ShowSpecialClipboardTitle(*f); });
 
     QObject::connect(form.Timer2, &QTimer::timeout, f, [f] { ClipboardWatchTick(*f); });
+
+    // Colourising: the sample follows every position a slider takes and every operator clicked.
+    QObject::connect(m.colori, &QAction::triggered, f, [f] { OpenColourPanel(*f); });
+    // Both notifications of a slider: each position during a move, and the end of the move.
+    for (QSlider* slider : {form.Slider4, form.Slider5, form.Slider6}) {
+        QObject::connect(slider, &QAbstractSlider::valueChanged, f, [f] { DrawColourPreview(*f); });
+        QObject::connect(slider, &QAbstractSlider::sliderReleased, f,
+                         [f] { DrawColourPreview(*f); });
+    }
+    for (int i = 1; i <= 6; ++i)
+        QObject::connect(form.Option[i], &QAbstractButton::clicked, f,
+                         [f] { DrawColourPreview(*f); });
+    QObject::connect(form.Command1, &QAbstractButton::clicked, f, [f] { CancelColouring(*f); });
+    QObject::connect(form.Command2, &QAbstractButton::clicked, f, [f] { ConfirmColouring(*f); });
+
+    // Merging.
+    QObject::connect(m.fusion, &QAction::triggered, f, [f] { OpenMergePanel(*f); });
+    for (int i = 7; i <= 12; ++i)
+        QObject::connect(form.Option[i], &QAbstractButton::clicked, f,
+                         [f] { DrawMergePreview(*f); });
+    QObject::connect(form.Command3, &QAbstractButton::clicked, f, [f] { LoadSecondImage(*f); });
+    QObject::connect(form.Command4, &QAbstractButton::clicked, f, [f] { CancelMerge(*f); });
+    QObject::connect(form.Command5, &QAbstractButton::clicked, f, [f] { ConfirmMerge(*f); });
 }
 
 } // namespace compose

@@ -94,6 +94,8 @@ ViewMouseHandlers& ViewMouseHandlersOf(Form1& form) {
 void WireViewMouse(Form1& form) {
     Form1* f = &form;
     shell::ImageView* view = form.Image1;
+    // A move without a button held counts too: the placing hint follows the pointer over the view.
+    view->setMouseTracking(true);
     QObject::connect(view, &shell::ImageView::mousePressed, f,
                      [f](Qt::MouseButton button, QPointF at) {
                          dispatch(*f, PressAction(f->state, button), at);

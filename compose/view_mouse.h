@@ -62,7 +62,7 @@ struct ViewMouseHandlers {
 // The window's handlers (made on first use).
 ViewMouseHandlers& ViewMouseHandlersOf(shell::Form1& form);
 
-// Connects Image1's press, move and release to the dispatch.
+// Connects Image1's press, move (with or without a button held) and release to the dispatch.
 void WireViewMouse(shell::Form1& form);
 
 } // namespace compose

@@ -57,7 +57,9 @@ public:
     const QImage& fullPicture() const { return full; }
     void setStretch(bool on);
     bool stretch() const { return stretched; }
+    // The colour the view fills its area with before the picture (invalid: none).
     void setBackground(const QColor& colour);
+    QColor background() const { return backgroundColour; }
 signals:
     void mousePressed(Qt::MouseButton button, QPointF position);
     void mouseMoved(Qt::MouseButtons buttons, QPointF position);

@@ -25,8 +25,10 @@ struct MainWindowState {
     QString secondImagePath;      // second image of a merge
     QString secondWorkingPath;    // its working copy, tapm.bmp
     DibHandle fullColourDib = 0;  // full-colour copy kept by the 8-bit display option
-    qint16 overlayX = 0;
-    qint16 overlayY = 0;
+    // Twips where a second picture or a colour layer is combined. 32 bits: a photo's width in
+    // twips (6000 pixels at 15 twips each) is far beyond 16.
+    qint32 overlayX = 0;
+    qint32 overlayY = 0;
     DibHandle resultDib = 0;    // result of the last operation, waiting for CommitResult
     DibHandle auxDib = 0;       // second image or intermediate result
     qint16 lastWriteResult = 0; // low 16 bits of the last image write; nonzero = success

@@ -28,6 +28,37 @@ inline void rightClick(shell::Form1& form, QPointF at) {
     click(form, at, Qt::RightButton);
 }
 
+// A press, a move with the button held, and a release, each on its own.
+inline void press(shell::Form1& form, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* view = form.Image1;
+    QMouseEvent event(QEvent::MouseButtonPress, at, view->mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+inline void move(shell::Form1& form, QPointF at, Qt::MouseButtons held = Qt::LeftButton) {
+    QWidget* view = form.Image1;
+    QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+inline void release(shell::Form1& form, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* view = form.Image1;
+    QMouseEvent event(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), button, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+// A drag as a user places something: press at `from`, moves on the way, release at `to`.
+inline void drag(shell::Form1& form, QPointF from, QPointF to,
+                 Qt::MouseButton button = Qt::LeftButton) {
+    press(form, from, button);
+    move(form, (from + to) / 2, button);
+    move(form, to, button);
+    release(form, to, button);
+}
+
 // The texts the status line showed, each with the colour it had when it was set.
 struct StatusRecord {
     QList<QPair<QString, QColor>> shown;
