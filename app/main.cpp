@@ -2,6 +2,7 @@
 #include "start_up.h"
 #include "wiring.h"
 
+#include "imaging/dib.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -21,5 +22,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     form.show();
-    return application.exec();
+    const int status = application.exec();
+    // The working file's writes are complete for every reader at once; this waits for them to
+    // reach the disk too before the program ends.
+    imaging::FlushPendingWrites();
+    return status;
 }

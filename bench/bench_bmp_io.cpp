@@ -91,6 +91,9 @@ void BM_QtRead_Bmp(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// Writes over the file of the previous write. BMP writes leave their sync and the release of
+// the replaced file to a background thread, so back-to-back writes also wait for the work of
+// the earlier ones whenever it is behind: this is the rate of a long burst.
 void BM_WriteDIBToFile(benchmark::State& state) {
     const int code = int(state.range(0));
     const bool eight = state.range(1) == 8;
@@ -100,6 +103,24 @@ void BM_WriteDIBToFile(benchmark::State& state) {
     for (auto _ : state)
         if (!WriteDIBToFile(dib, path, code)) state.SkipWithError("write failed");
     state.SetBytesProcessed(state.iterations() * DIBImage(dib).sizeInBytes());
+    FlushPendingWrites();
+}
+
+// The same write after the background work of the previous one is done, as an operation of the
+// window finds it a moment after the last: what the caller waits for.
+void BM_WriteDIBToFile_settled(benchmark::State& state) {
+    const int code = int(state.range(0));
+    const DibHandle dib = photo24();
+    const QString path =
+        folder().filePath(QStringLiteral("settled.%1").arg(code == 0 ? "bmp" : "tif"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        FlushPendingWrites();
+        state.ResumeTiming();
+        if (!WriteDIBToFile(dib, path, code)) state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * DIBImage(dib).sizeInBytes());
+    FlushPendingWrites();
 }
 
 void BM_QtWrite_Bmp(benchmark::State& state) {
@@ -127,6 +148,11 @@ BENCHMARK(BM_WriteDIBToFile)
     ->Args({16, 24})
     ->Args({19, 24})
     ->Args({16, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteDIBToFile_settled)
+    ->Arg(0)
+    ->Arg(17)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_QtWrite_Bmp)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -136,6 +136,25 @@ ROUTINE_BENCH(ReduceDIB_256, truePhoto, ReduceDIB(h, 256, -1));
 ROUTINE_BENCH(ReduceDIB_16, truePhoto, ReduceDIB(h, 16, -1));
 ROUTINE_BENCH(ReduceDIB_2, truePhoto, ReduceDIB(h, 2, -1));
 
+// The window's view of the photo: ScaledPicture to width x height (the window's 90 % is
+// 1150 x 770 here; a small window, a large screen, a rotated photo), from the true-colour photo
+// (24) or its 256-colour reduction (8), as the refresh gets them from the working file.
+void BM_ScaledPicture(benchmark::State& state) {
+    const QImage photo = DIBImage(state.range(2) == 8 ? palettePhoto() : truePhoto());
+    const QImage source = state.range(3) ? photo.transformed(QTransform().rotate(90)) : photo;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScaledPicture(source, int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(BM_ScaledPicture)
+    ->ArgNames({"w", "h", "bits", "turned"})
+    ->Args({1150, 770, 24, 0})
+    ->Args({575, 385, 24, 0})
+    ->Args({2300, 1540, 24, 0})
+    ->Args({513, 770, 24, 1})
+    ->Args({1150, 770, 8, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

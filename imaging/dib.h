@@ -34,7 +34,18 @@ enum FormatCode : int {
 };
 
 DibHandle ReadFileIntoDIB(const QString& path);
+// The file at path is complete when this returns: a new file is written beside it and renamed
+// over it, and a failure keeps the old file. A BMP write leaves its sync to the disk, and the
+// release of the file it replaced, to a background thread (see FlushPendingWrites); a TIFF
+// write is on the disk before it returns.
 WriteStatus WriteDIBToFile(DibHandle dib, const QString& path, int formatCode);
+// Waits until the background work of every WriteDIBToFile that returned before the call is done:
+// the new files and their names synced to the disk, the files they replaced released (their
+// blocks freed). False when such a sync failed since the previous call (the reasons are in
+// ilerr.out; the files themselves are complete for every reader). Call it where the files must
+// be on the disk: before the program ends, and in tests that look at the disk or its free space.
+// A program that ends without it loses nothing unless the machine stops within seconds after.
+bool FlushPendingWrites();
 DibHandle CopyDIB(DibHandle dib);
 void DIBFree(DibHandle dib);
 

@@ -1,10 +1,11 @@
 #include "file_copy.h"
 
 #include "error_report.h"
+#include "writers/pending_writes.h"
+#include "writers/replacing_file.h"
 #include "writers/write_back.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -71,18 +72,21 @@ WriteStatus CopyFileReplacing(const QString& source, const QString& target) {
         reportFailure("CopyFile", source, in.errorString());
         return 0;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // As a BMP write of the library: the copy is complete under the target's name when this
+    // returns, and its sync and the release of the replaced file go to the background.
+    writers::waitForRoom();
+    writers::ReplacingFile out(target);
+    if (out.handle() < 0) {
         reportFailure("CopyFile", target, out.errorString());
         return 0;
     }
     const QString error = copyAll(in.handle(), out.handle());
     if (!error.isEmpty()) {
-        out.cancelWriting();
+        out.cancel();
         reportFailure("CopyFile", target, error);
         return 0;
     }
-    if (!out.commit()) {
+    if (!out.commit(writers::ReplacingFile::Sync::InBackground)) {
         reportFailure("CopyFile", target, out.errorString());
         return 0;
     }

@@ -1,15 +1,28 @@
 // WriteDIBToFile: BMP (code 0) with our own writer, TIFF (codes 16 to 21) with libtiff. The file
 // is written under a new name in the target's folder and renamed over the target only when
-// complete (QSaveFile), so a failed write keeps the old content.
+// complete (writers/replacing_file.h), so a failed write keeps the old content and a reader
+// never finds a file cut short.
+//
+// BMP is the format of the working file, written after every operation of the window: its sync
+// to the disk and the release of the file it replaced (72 MB for a big photo) are left to a
+// background thread (writers/pending_writes.h), so the caller waits only for the bytes to reach
+// the page cache and for the rename. TIFF is the format of the user's own saves: the new file is
+// synced before the rename, so that a save that returns 1 is on the disk and a sync that fails
+// keeps the old file. That sync costs little beside a TIFF write's encoding; only the release of
+// the replaced file and the folder's sync go to the background there.
 #include "dib.h"
 #include "dib_registry.h"
 #include "error_report.h"
+#include "writers/pending_writes.h"
+#include "writers/replacing_file.h"
 #include "writers/write_bmp.h"
 #include "writers/write_tiff.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 #include <tiffio.h>
+
+#include <cerrno>
 
 namespace imaging {
 
@@ -35,6 +48,38 @@ int tiffCompression(int formatCode) {
     }
 }
 
+bool noSpace(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+struct Attempt {
+    QString error; // empty when the file was written and renamed over the target
+    bool noSpace = false;
+};
+
+Attempt writeOnce(const QImage& picture, const QString& path, int formatCode, int compression) {
+    using writers::ReplacingFile;
+    ReplacingFile file(path); // removed again, unless committed, when this returns
+    if (file.handle() < 0) return {file.errorString(), noSpace(file.errorNumber())};
+    int error = 0;
+    QString reason;
+    if (formatCode == FormatBmp) {
+        reason = writers::writeBmp(picture, file.handle(), &error);
+    } else {
+        QFile device;
+        if (!device.open(file.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return {device.errorString()};
+        reason = writers::writeTiff(picture, device, compression);
+        if (reason.isEmpty() && !device.flush()) reason = device.errorString();
+        if (device.error() == QFileDevice::ResourceError) error = ENOSPC; // Qt's name for it
+    }
+    if (!reason.isEmpty()) return {reason, noSpace(error)};
+    const auto sync = formatCode == FormatBmp ? ReplacingFile::Sync::InBackground
+                                              : ReplacingFile::Sync::BeforeRename;
+    if (!file.commit(sync)) return {file.errorString(), noSpace(file.errorNumber())};
+    return {};
+}
+
 } // namespace
 
 WriteStatus WriteDIBToFile(DibHandle dib, const QString& path, int formatCode) {
@@ -50,25 +95,27 @@ WriteStatus WriteDIBToFile(DibHandle dib, const QString& path, int formatCode) {
         reportFailure("WriteDIBToFile", path, QStringLiteral("empty file name"));
         return 0;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportFailure("WriteDIBToFile", path, file.errorString());
-        return 0;
+    // A burst of writes waits here when the background is that far behind, so that its work
+    // and the replaced files it holds stay bounded.
+    writers::waitForRoom();
+    const bool earlierWork = writers::workPending();
+    Attempt attempt = writeOnce(picture, path, formatCode, compression);
+    // Files replaced by earlier writes keep their blocks until the background drops them: on a
+    // full disk they are given back first, and the write is tried once more.
+    if (!attempt.error.isEmpty() && attempt.noSpace && earlierWork) {
+        writers::waitForPending();
+        attempt = writeOnce(picture, path, formatCode, compression);
     }
-    const QString error = formatCode == FormatBmp ? writers::writeBmp(picture, file)
-                                                  : writers::writeTiff(picture, file, compression);
-    if (!error.isEmpty()) {
-        file.cancelWriting();
-        reportFailure("WriteDIBToFile", path, error);
-        return 0;
-    }
-    // Qt 6.4's commit() renames the file even when its last buffered write fails (a full disk),
-    // so the buffer is flushed and checked first.
-    if (!file.flush() || !file.commit()) {
-        reportFailure("WriteDIBToFile", path, file.errorString());
+    if (!attempt.error.isEmpty()) {
+        reportFailure("WriteDIBToFile", path, attempt.error);
         return 0;
     }
     return 1;
+}
+
+bool FlushPendingWrites() {
+    writers::waitForPending();
+    return !writers::takeFailure();
 }
 
 } // namespace imaging

@@ -1,8 +1,8 @@
 // ZoomDIB: scaling by a percentage across and down. The new size is round(width x px / 100) by
 // round(height x py / 100), at least 1 x 1. Along each axis on its own, shrinking averages the
 // area each new pixel covers (a box filter of exact coverage) and enlarging interpolates
-// linearly between the two nearest pixel centres; 100 % copies. The work is separable: each
-// source row is resampled across once into a float row, and rows are then combined down.
+// linearly between the two nearest pixel centres; 100 % copies. The work is separable: one axis
+// is resampled into rows of floats, then the other (resample() says which goes first).
 //
 // A palette picture keeps its palette when every pixel of the scaled picture is one of its
 // palette colours (a 100 % scale, areas of one colour); as soon as the smoothing made a colour
@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -80,73 +82,190 @@ Taps tapsFor(int source, int target) {
     return t;
 }
 
-// Resamples one BGR row of the source across, into 3 floats per target pixel.
-void resampleAcross(const uchar* in, const Taps& taps, float* out) {
-    const int n = int(taps.first.size());
-    for (int x = 0; x < n; ++x) {
-        const uchar* s = in + 3 * std::size_t(taps.first[x]);
-        const float* w = taps.weights.data() + taps.offset[x];
-        float b = 0, g = 0, r = 0;
-        for (int k = 0; k < taps.count[x]; ++k) {
-            b += w[k] * s[3 * k];
-            g += w[k] * s[3 * k + 1];
-            r += w[k] * s[3 * k + 2];
-        }
-        out[3 * x] = b;
-        out[3 * x + 1] = g;
-        out[3 * x + 2] = r;
+// The loops below are written for the vectoriser; on x86-64 each also gets an AVX2 copy, chosen
+// when the program starts on a processor that has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define LUMBRADO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LUMBRADO_VECTOR_CLONES
+#endif
+
+// Four floats, one pixel's B, G, R and a spare lane: the taps of a row are added a pixel at a
+// time, all three channels at once.
+typedef float Pixel4 __attribute__((vector_size(16)));
+
+inline Pixel4 load4(const float* p) {
+    Pixel4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// sum[i] = w * row[i], or sum[i] += w * row[i] when add, for i in [0, n).
+template <typename T>
+LUMBRADO_VECTOR_CLONES void weighRow(float* __restrict sum, const T* __restrict row, float w, int n,
+                                     bool add) {
+    if (add) {
+        for (int i = 0; i < n; ++i)
+            sum[i] += w * float(row[i]);
+    } else {
+        for (int i = 0; i < n; ++i)
+            sum[i] = w * float(row[i]);
     }
 }
 
+// Rounded and clamped to bytes.
+LUMBRADO_VECTOR_CLONES void toBytes(const float* __restrict sum, uchar* __restrict out, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = uchar(std::clamp(sum[i] + 0.5f, 0.0f, 255.0f));
+}
+
+// Bytes as floats.
+LUMBRADO_VECTOR_CLONES void toFloats(const uchar* __restrict in, float* __restrict out, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = float(in[i]);
+}
+
+// acc[i] = row[i], or acc[i] += row[i] when add, for i in [0, n).
+LUMBRADO_VECTOR_CLONES void addRow(std::uint16_t* __restrict acc, const uchar* __restrict row,
+                                   int n, bool add) {
+    if (add) {
+        for (int i = 0; i < n; ++i)
+            acc[i] = std::uint16_t(acc[i] + row[i]);
+    } else {
+        for (int i = 0; i < n; ++i)
+            acc[i] = row[i];
+    }
+}
+// Rows of bytes that 16 bits can sum: 257 x 255 = 65535.
+constexpr int kRowsPerSum = 257;
+
+// Resamples one row of B, G, R floats across, into 3 floats per target pixel. Both rows are
+// followed by one spare float: each pixel is read and written as four floats.
+void resampleAcross(const float* in, const Taps& taps, float* out) {
+    const int n = int(taps.first.size());
+    for (int x = 0; x < n; ++x) {
+        const float* s = in + 3 * std::size_t(taps.first[x]);
+        const float* w = taps.weights.data() + taps.offset[x];
+        Pixel4 sum = load4(s) * w[0];
+        for (int k = 1; k < taps.count[x]; ++k)
+            sum += load4(s + 3 * k) * w[k];
+        std::memcpy(out + 3 * std::size_t(x), &sum, sizeof sum);
+    }
+}
+
+// The source's rows as B, G, R bytes: true-colour rows as they are; 8-bit rows through a table
+// made once, each pixel one 4-byte store whose last byte the next pixel overwrites (the row's
+// last pixel exactly, so nothing spills).
+class BgrRows {
+public:
+    explicit BgrRows(const QImage& source) : source_(source) {
+        if (source.format() != QImage::Format_Indexed8) return;
+        const QList<QRgb> table = source.colorTable();
+        for (int i = 0; i < 256; ++i) {
+            const QRgb c = i < table.size() ? table[i] : 0;
+            const uchar bgr[4] = {uchar(qBlue(c)), uchar(qGreen(c)), uchar(qRed(c)), 0};
+            std::memcpy(&wide_[i], bgr, 4);
+        }
+    }
+    // Row y, in spare (3 x width bytes) unless the picture holds it as it is.
+    const uchar* row(int y, uchar* spare) const {
+        switch (source_.format()) {
+        case QImage::Format_BGR888:
+            return source_.constScanLine(y);
+        case QImage::Format_Indexed8: {
+            const uchar* in = source_.constScanLine(y);
+            const int w = source_.width();
+            for (int x = 0; x < w - 1; ++x)
+                std::memcpy(spare + 3 * x, &wide_[in[x]], 4);
+            std::memcpy(spare + 3 * (w - 1), &wide_[in[w - 1]], 3);
+            return spare;
+        }
+        default:
+            rowToBgr(source_, y, 0, source_.width(), spare);
+            return spare;
+        }
+    }
+
+private:
+    const QImage& source_;
+    std::uint32_t wide_[256] = {};
+};
+
+// Either axis can be resampled first; both orders do the same number of multiplications, but
+// the pass across has a few taps per pixel, gathered, while the pass down is one long run of
+// multiply-adds over a whole row, which the vectoriser makes several times faster. So the pass
+// across runs on the smaller number of rows: after the pass down when the height shrinks (the
+// view of a big photo), before it when the height grows, each source row then once, kept in a
+// ring while the target rows that need it are made. Shrinking down, the rows a target row
+// covers whole share one weight: they are summed as integers and weighed once.
 QImage resample(const char* routine, const QImage& source, int width, int height) {
     QImage target = newPicture(routine, width, height, QImage::Format_BGR888);
     if (target.isNull()) return target;
     const Taps across = tapsFor(source.width(), width);
     const Taps down = tapsFor(source.height(), height);
     const bool trueColour = source.format() == QImage::Format_BGR888;
+    const bool downFirst = height < source.height();
+    const BgrRows sourceRows(source);
     uchar* out = target.bits();
     const qsizetype stride = target.bytesPerLine();
     const int n = 3 * width;
+    const int sourceN = 3 * source.width();
     std::atomic<bool> outOfMemory = false;
-    forRowBands(height, std::int64_t(n) * 4 * down.widest, [&](int y0, int y1) {
-        // Rows resampled across, kept by source row: rows meet in source order within a band.
-        const int ringSize = down.widest + 1;
-        std::vector<float> rows, sum;
+    const std::int64_t workPerRow =
+        downFirst ? std::int64_t(sourceN) * down.widest + std::int64_t(n) * across.widest
+                  : std::int64_t(n) * 4 * down.widest;
+    forRowBands(height, workPerRow, [&](int y0, int y1) {
+        const int ringSize = downFirst ? 0 : down.widest + 1;
+        std::vector<float> rows, sum, across1, sourceRow; // rows of floats end in a spare one
+        std::vector<std::uint16_t> whole;
         std::vector<uchar> expanded;
         std::vector<int> rowOf(ringSize, -1);
         try {
-            rows.resize(std::size_t(ringSize) * n);
-            sum.resize(n);
-            if (!trueColour) expanded.resize(3 * std::size_t(source.width()));
+            rows.resize(std::size_t(ringSize) * (n + 1));
+            sum.resize(std::size_t(downFirst ? sourceN : n) + 1);
+            if (downFirst) across1.resize(std::size_t(n) + 1);
+            if (downFirst) whole.resize(std::size_t(sourceN));
+            if (!downFirst) sourceRow.resize(std::size_t(sourceN) + 1);
+            if (!trueColour) expanded.resize(std::size_t(sourceN));
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
             return;
         }
-        auto acrossRow = [&](int sy) -> const float* {
-            float* row = rows.data() + std::size_t(sy % ringSize) * n;
-            if (rowOf[sy % ringSize] != sy) {
-                const uchar* in = source.constScanLine(sy);
-                if (!trueColour) {
-                    rowToBgr(source, sy, 0, source.width(), expanded.data());
-                    in = expanded.data();
-                }
-                resampleAcross(in, across, row);
-                rowOf[sy % ringSize] = sy;
-            }
-            return row;
-        };
         for (int y = y0; y < y1; ++y) {
             const float* w = down.weights.data() + down.offset[y];
-            std::fill(sum.begin(), sum.end(), 0.0f);
-            for (int k = 0; k < down.count[y]; ++k) {
-                const float* row = acrossRow(down.first[y] + k);
-                const float wk = w[k];
-                for (int i = 0; i < n; ++i)
-                    sum[i] += wk * row[i];
-            }
             uchar* o = out + y * stride;
-            for (int i = 0; i < n; ++i)
-                o[i] = uchar(std::clamp(sum[i] + 0.5f, 0.0f, 255.0f));
+            if (downFirst) {
+                const int first = down.first[y], count = down.count[y];
+                for (int k = 0; k < count;) {
+                    int end = k + 1;
+                    while (end < count && end - k < kRowsPerSum && w[end] == w[k])
+                        ++end;
+                    if (end - k == 1) {
+                        weighRow(sum.data(), sourceRows.row(first + k, expanded.data()), w[k],
+                                 sourceN, k > 0);
+                    } else {
+                        for (int j = k; j < end; ++j)
+                            addRow(whole.data(), sourceRows.row(first + j, expanded.data()),
+                                   sourceN, j > k);
+                        weighRow(sum.data(), whole.data(), w[k], sourceN, k > 0);
+                    }
+                    k = end;
+                }
+                resampleAcross(sum.data(), across, across1.data());
+                toBytes(across1.data(), o, n);
+                continue;
+            }
+            for (int k = 0; k < down.count[y]; ++k) {
+                const int sy = down.first[y] + k;
+                float* row = rows.data() + std::size_t(sy % ringSize) * (n + 1);
+                if (rowOf[sy % ringSize] != sy) {
+                    toFloats(sourceRows.row(sy, expanded.data()), sourceRow.data(), sourceN);
+                    resampleAcross(sourceRow.data(), across, row);
+                    rowOf[sy % ringSize] = sy;
+                }
+                weighRow(sum.data(), row, w[k], n, k > 0);
+            }
+            toBytes(sum.data(), o, n);
         }
     });
     if (outOfMemory) {

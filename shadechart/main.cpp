@@ -2,6 +2,8 @@
 #include "form1.h"
 #include "quelbrin_values.h"
 
+#include "imaging/dib.h"
+
 #include <QApplication>
 #include <QScreen>
 
@@ -14,5 +16,9 @@ int main(int argc, char** argv) {
     values.twips = platform::Twips::fromScreen(QGuiApplication::primaryScreen());
     shadechart::Form1 form(values);
     form.show();
-    return app.exec();
+    const int status = app.exec();
+    // The chart bitmap is written like every picture of the image library: complete at once,
+    // on the disk once this returns.
+    imaging::FlushPendingWrites();
+    return status;
 }

@@ -1,7 +1,8 @@
 // dibtool: one image-library routine on one file, from the command line, for scripts,
 // benchmarks and checks. Reads with ReadFileIntoDIB, runs the routine, writes with
-// WriteDIBToFile. Exit status 0 done, 1 the routine gave 0 or the write failed (the reason on
-// standard error, the detail in ilerr.out), 2 a wrong command line.
+// WriteDIBToFile and waits for the output to be on the disk. Exit status 0 done, 1 the routine
+// gave 0 or the write failed (the reason on standard error, the detail in ilerr.out), 2 a wrong
+// command line.
 //
 // No QCoreApplication: QImage and the image readers work without one, and leaving it out keeps
 // the start fast.
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
     }
     if (!out) return failed(QStringLiteral("%1 failed").arg(c.name));
     if ((imaging::WriteDIBToFile(out, c.output, c.formatCode) & 0xffff) == 0)
+        return failed(QStringLiteral("cannot write %1").arg(c.output));
+    // A script goes on once dibtool is done, perhaps deleting the source: the output has to be
+    // on the disk by then, as it was when every write synced before returning.
+    if (!imaging::FlushPendingWrites())
         return failed(QStringLiteral("cannot write %1").arg(c.output));
     return 0;
 }

@@ -3,8 +3,6 @@
 #include "imaging/pixel_store.h"
 #include "write_back.h"
 
-#include <QSaveFile>
-
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -25,7 +23,7 @@ void put32(uchar* p, std::uint32_t v) {
 
 // Writes every part in order, in batches of IOV_MAX, resuming after short writes, handing what
 // is written to the disk as it goes.
-QString writeAll(int fd, std::vector<iovec>& parts) {
+QString writeAll(int fd, std::vector<iovec>& parts, int* errorNumber) {
     WriteBack writeBack(fd);
     off_t written = ::lseek(fd, 0, SEEK_CUR);
     size_t next = 0;
@@ -34,6 +32,7 @@ QString writeAll(int fd, std::vector<iovec>& parts) {
         const ssize_t n = ::writev(fd, parts.data() + next, batch);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errorNumber) *errorNumber = errno;
             return QString::fromLocal8Bit(std::strerror(errno));
         }
         written += n;
@@ -52,7 +51,7 @@ QString writeAll(int fd, std::vector<iovec>& parts) {
 
 } // namespace
 
-QString writeBmp(const QImage& source, QSaveFile& file) {
+QString writeBmp(const QImage& source, int fd, int* errorNumber) {
     const QImage picture = toPixelStore(source);
     const int bits = dibBitsPerPixel(picture);
     const int w = picture.width(), h = picture.height();
@@ -117,8 +116,7 @@ QString writeBmp(const QImage& source, QSaveFile& file) {
     } else {
         parts.push_back({packed.data(), packed.size()});
     }
-    if (!file.flush()) return file.errorString();
-    return writeAll(file.handle(), parts);
+    return writeAll(fd, parts, errorNumber);
 }
 
 } // namespace imaging::writers

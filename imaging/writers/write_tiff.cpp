@@ -53,8 +53,14 @@ struct Target {
     bool flush() {
         if (pending.empty()) return true;
         const qint64 size = qint64(pending.size());
-        const bool ok = (device->pos() == pendingAt || device->seek(pendingAt)) &&
-                        device->write(pending.data(), size) == size;
+        bool ok = device->pos() == pendingAt || device->seek(pendingAt);
+        // A write cut short (the disk filled up during it) is taken up again where it stopped,
+        // so that the next one fails with the device's reason.
+        for (qint64 done = 0; ok && done < size;) {
+            const qint64 n = device->write(pending.data() + done, size - done);
+            ok = n > 0;
+            done += n;
+        }
         pending.clear();
         if (!ok && deviceError.isEmpty()) deviceError = device->errorString();
         if (ok) writeBack.wrote(pendingAt + size);

@@ -6,13 +6,76 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace imaging;
 using namespace routine_pictures;
 
-namespace {} // namespace
+namespace {
+
+// The source pixels of each target pixel of one axis, with their weights, by the definition:
+// the area each target pixel covers when shrinking, linear between the two nearest pixel
+// centres (edges held) when enlarging.
+using AxisWeights = std::vector<std::vector<std::pair<int, double>>>;
+AxisWeights axisWeights(int source, int target) {
+    AxisWeights weights(static_cast<size_t>(target));
+    const double scale = double(source) / target;
+    for (int i = 0; i < target; ++i) {
+        auto& w = weights[size_t(i)];
+        if (scale > 1) {
+            const double from = i * scale, to = (i + 1) * scale;
+            for (int s = int(from); s < source && s < to; ++s)
+                w.push_back({s, (std::min<double>(s + 1, to) - std::max<double>(s, from)) / scale});
+        } else {
+            const double at = std::clamp((i + 0.5) * scale - 0.5, 0.0, double(source - 1));
+            const int left = int(at);
+            w.push_back({left, 1 - (at - left)});
+            if (at > left) w.push_back({left + 1, at - left});
+        }
+    }
+    return weights;
+}
+
+// The largest difference of one channel between the picture scaled by ScaledPicture and the
+// definition computed in double precision.
+int worstScalingError(const QImage& picture, int width, int height) {
+    const QImage scaled = ScaledPicture(picture, width, height);
+    if (scaled.size() != QSize(width, height)) return INT_MAX;
+    const auto across = axisWeights(picture.width(), width);
+    const auto down = axisWeights(picture.height(), height);
+    int worst = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double r = 0, g = 0, b = 0;
+            for (const auto& [sy, wy] : down[size_t(y)])
+                for (const auto& [sx, wx] : across[size_t(x)]) {
+                    const QRgb c = colourAt(picture, sx, sy);
+                    r += wy * wx * qRed(c), g += wy * wx * qGreen(c), b += wy * wx * qBlue(c);
+                }
+            const QRgb got = colourAt(scaled, x, y);
+            worst = std::max({worst, std::abs(qRed(got) - int(std::lround(r))),
+                              std::abs(qGreen(got) - int(std::lround(g))),
+                              std::abs(qBlue(got) - int(std::lround(b)))});
+        }
+    return worst;
+}
+
+// A nearly white picture: sums of many rows come close to what 16 bits hold.
+QImage nearlyWhite(int w, int h) {
+    QImage p(w, h, QImage::Format_BGR888);
+    p.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < h; y += 7)
+        for (int x = y % 3; x < w; x += 5)
+            p.setPixel(x, y, qRgb(250, 0, 255));
+    return p;
+}
+
+} // namespace
 
 class TestRoutinesGeometry : public QObject {
     Q_OBJECT
@@ -253,6 +316,29 @@ private slots:
         Held p(make(Kind::Palette, 9, 5));
         Held pz(ZoomDIB(p.dib, 50, 50));
         QCOMPARE(pz.image().format(), QImage::Format_BGR888);
+    }
+
+    // Both orders of the passes (down first when the height shrinks), palette rows expanded
+    // on the way, and many rows of one weight summed at once, all give the definition's
+    // pixels, rounded.
+    void scalingFollowsDefinition_data() {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("true, a photo's view") << make(Kind::True, 601, 403) << QSize(115, 77);
+        QTest::newRow("true, 600 rows into 1") << nearlyWhite(40, 600) << QSize(7, 1);
+        QTest::newRow("true, 600 columns into 1") << nearlyWhite(600, 40) << QSize(1, 7);
+        QTest::newRow("true, enlarged") << make(Kind::True, 13, 9) << QSize(31, 20);
+        QTest::newRow("true, narrower and taller") << make(Kind::True, 50, 7) << QSize(11, 16);
+        QTest::newRow("true, wider and shorter") << make(Kind::True, 7, 50) << QSize(16, 11);
+        QTest::newRow("palette, shrunk") << make(Kind::Palette, 97, 61) << QSize(20, 13);
+        QTest::newRow("palette, enlarged") << make(Kind::Palette, 9, 5) << QSize(20, 12);
+        QTest::newRow("mono, shrunk") << make(Kind::Mono, 97, 61) << QSize(20, 13);
+    }
+    void scalingFollowsDefinition() {
+        QFETCH(QImage, picture);
+        QFETCH(QSize, size);
+        const int worst = worstScalingError(picture, size.width(), size.height());
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("a channel off by %1").arg(worst)));
     }
 
     void scaledPictureMatchesZoom() {

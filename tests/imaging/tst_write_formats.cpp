@@ -1,8 +1,10 @@
 // WriteDIBToFile: BMP at the picture's own depth, TIFF with each of the six compressions, round
 // trips through ReadFileIntoDIB, files that outside readers (Qt, GraphicsMagick, libtiff's
-// tiffinfo) open, and failed writes that keep the old file.
+// tiffinfo) open, failed writes that keep the old file (a full device among them, on a tmpfs
+// of a mount namespace of its own), and bursts of writes that readers only see complete.
 #include "held.h"
 #include "imaging/dib.h"
+#include "imaging/error_report.h"
 #include "imaging/writers/write_tiff.h"
 #include "read_support.h"
 
@@ -11,12 +13,19 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/statvfs.h>
 #include <tiffio.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace imaging;
 using namespace iotest;
@@ -156,6 +165,64 @@ QImage largePicture(const QString& kind) {
                                       : (x / 7 + y / 5 + noise()) % colours);
     }
     return indexed;
+}
+
+// The folder of the small device, in the child process that sees one (onSmallDevice).
+constexpr char kSmallDevice[] = "LUMBRADO_SMALL_DEVICE";
+
+// Bytes of the device's blocks in use.
+qint64 usedBytes(const QString& folder) {
+    struct statvfs s;
+    if (::statvfs(QFile::encodeName(folder).constData(), &s) != 0) return -1;
+    return qint64(s.f_blocks - s.f_bfree) * qint64(s.f_frsize);
+}
+
+// True in a child process that sees a tmpfs of `size` (mount's size= value) at
+// qEnvironmentVariable(kSmallDevice). Elsewhere, runs the current test function and data row
+// again in such a child, records its outcome as this row's, and gives false. The child has a
+// mount namespace of its own (unshare), so the mount is seen by nobody else and goes with it.
+bool onSmallDevice(const QString& folder, const char* size) {
+    if (!qEnvironmentVariableIsEmpty(kSmallDevice)) return true;
+    if (QStandardPaths::findExecutable("unshare").isEmpty()) {
+        QTest::qSkip("unshare is not installed", __FILE__, __LINE__);
+        return false;
+    }
+    QDir().mkpath(folder);
+    QString row = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag()) row += ':' + QString::fromUtf8(QTest::currentDataTag());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kSmallDevice, folder);
+    child.setProcessEnvironment(environment);
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=%1 small \"$0\" || exit 0; echo ready; exec \"$@\"")
+            .arg(size);
+    child.start(QStringLiteral("unshare"),
+                {"--user", "--map-root-user", "--mount", "sh", "-c", script, folder,
+                 QCoreApplication::applicationFilePath(), row});
+    if (!child.waitForFinished(120000)) {
+        QTest::qFail("the child did not finish", __FILE__, __LINE__);
+        return false;
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!output.startsWith(QStringLiteral("ready\n")))
+        QTest::qSkip("no tmpfs of its own can be mounted here", __FILE__, __LINE__);
+    else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        QTest::qFail(qPrintable(output.mid(6)), __FILE__, __LINE__);
+    return false;
+}
+
+// The folder and the files in it this process holds open.
+QStringList openFilesIn(const QString& folder) {
+    QStringList open;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd :
+         fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == canonical || fd.symLinkTarget().startsWith(canonical + '/'))
+            open << fd.symLinkTarget();
+    return open;
 }
 
 } // namespace
@@ -405,19 +472,28 @@ private slots:
         QCOMPARE(int(WriteDIBToFile(dib.dib, file, code)), 0);
         QVERIFY(!QFile::exists(file));
         if (validHandle) QVERIFY(errorReportMentions(QStringLiteral("WriteDIBToFile"), file));
+        // Over an older file, which stays as it was.
+        QVERIFY(writeFile(file, "old content"));
+        QCOMPARE(int(WriteDIBToFile(dib.dib, file, code)), 0);
+        QCOMPARE(readAll(file), QByteArray("old content"));
     }
 
     // A write that cannot finish leaves the old file as it was, and no stray file beside it.
     void failedWriteKeepsOldFile_data() {
         QTest::addColumn<QString>("situation");
-        QTest::newRow("missing folder") << "missing folder";
-        QTest::newRow("read-only folder") << "read-only folder";
-        QTest::newRow("target is a folder") << "target is a folder";
+        QTest::addColumn<int>("code");
+        for (const char* situation : {"missing folder", "read-only folder", "target is a folder"}) {
+            QTest::newRow(situation) << situation << int(FormatBmp);
+            QTest::newRow(qPrintable(QStringLiteral("%1, TIFF").arg(situation)))
+                << situation << int(FormatTiffLzw);
+        }
     }
     void failedWriteKeepsOldFile() {
         QFETCH(QString, situation);
+        QFETCH(int, code);
         const Held dib(DIBFromImage(picture("true colour")));
-        const QString dir = path(situation).replace(' ', '_');
+        const QString dir =
+            path(QStringLiteral("%1 %2").arg(situation).arg(code)).replace(' ', '_');
         QDir().mkpath(dir);
         QString file = dir + "/picture.bmp";
         bool immutable = false;
@@ -436,7 +512,7 @@ private slots:
                 }
             }
         }
-        const int status = WriteDIBToFile(dib.dib, file, FormatBmp);
+        const int status = WriteDIBToFile(dib.dib, file, code);
         if (immutable) QProcess::execute("chattr", {"-i", dir});
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(status, 0);
@@ -454,6 +530,126 @@ private slots:
         const Held dib(DIBFromImage(picture("true colour 1x1")));
         QVERIFY(WriteDIBToFile(dib.dib, file, FormatBmp) != 0);
         QCOMPARE(readAll(file).size(), 14 + 40 + 4);
+    }
+
+    // On a device too small for the new file, the write fails with the device's reason, the old
+    // file stays and nothing is left beside it.
+    void fullDeviceKeepsOldFile_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("BMP") << int(FormatBmp);
+        QTest::newRow("TIFF") << int(FormatTiffNone);
+    }
+    void fullDeviceKeepsOldFile() {
+        QFETCH(int, code);
+        if (!onSmallDevice(path(QStringLiteral("full %1").arg(code)), "256k")) return;
+        const QString device = qEnvironmentVariable(kSmallDevice);
+        const QString file = device + QStringLiteral("/picture.%1").arg(code ? "tif" : "bmp");
+        QVERIFY(writeFile(file, "old content"));
+        const Held dib(DIBFromImage(samplePicture(400, 300))); // 360 KB
+        QCOMPARE(int(WriteDIBToFile(dib.dib, file, code)), 0);
+        QCOMPARE(readAll(file), QByteArray("old content"));
+        QCOMPARE(QDir(device).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QVERIFY(errorReportMentions(QStringLiteral("WriteDIBToFile"), file));
+        QFile report(errorReportPath());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QByteArray last = report.readAll().trimmed().split('\n').last();
+        QVERIFY2(last.toLower().contains("space"), last.constData());
+    }
+
+    // A device with room for two pictures and a half takes a burst of writes: the files they
+    // replaced are given back before a write gives up for want of space, even while the
+    // background is still busy with another file (a large one, synced to the real disk). Once
+    // the background work is waited for, only the last picture takes room.
+    void burstOnNearlyFullDevice() {
+        if (!onSmallDevice(path(QStringLiteral("nearly full")), "256k")) return;
+        const QString device = qEnvironmentVariable(kSmallDevice);
+        const QString file = device + QStringLiteral("/tmp.bmp");
+        QList<QImage> pictures;
+        std::vector<std::unique_ptr<Held>> dibs;
+        for (int i = 0; i < 6; ++i) {
+            pictures << samplePicture(190, 180); // 100 KB in the file
+            pictures.last().setPixel(i, i, qRgb(1, 2, 3));
+            dibs.push_back(std::make_unique<Held>(pictures.last()));
+        }
+        QVERIFY(WriteDIBToFile(dibs[0]->dib, file, FormatBmp) != 0);
+        QVERIFY(FlushPendingWrites());
+        const Held large(DIBFromImage(samplePicture(3000, 2000)));
+        QVERIFY(WriteDIBToFile(large.dib, path(QStringLiteral("large.bmp")), FormatBmp) != 0);
+        for (int i = 1; i < 6; ++i)
+            QVERIFY2(WriteDIBToFile(dibs[size_t(i)]->dib, file, FormatBmp) != 0,
+                     qPrintable(QStringLiteral("write %1").arg(i)));
+        QCOMPARE(firstDifference(QImage(file, "BMP"), pictures.last()), QString());
+        QVERIFY(FlushPendingWrites());
+        QVERIFY(usedBytes(device) < 2 * QFileInfo(file).size());
+        QCOMPARE(QDir(device).entryList(QDir::Files | QDir::Hidden), QStringList{"tmp.bmp"});
+    }
+
+    // While a burst of writes replaces one file, a reader of that path only ever finds one of
+    // the pictures, complete; the last one stays. Waiting for the background work leaves no file
+    // of the folder open, the replaced ones included, even when it was still busy with a large
+    // file written in the middle of the burst.
+    void burstOfWritesKeepsEveryReadComplete() {
+        const QString dir = path(QStringLiteral("burst"));
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/tmp.bmp");
+        QList<QImage> pictures;
+        QSet<QByteArray> complete; // every file a reader may find
+        for (int i = 0; i < 12; ++i) {
+            pictures << samplePicture(300, 100 + 20 * i).mirrored(i % 2, false);
+            const Held dib(DIBFromImage(pictures.last()));
+            const QString alone = dir + QStringLiteral("/alone.bmp");
+            QVERIFY(WriteDIBToFile(dib.dib, alone, FormatBmp) != 0);
+            complete << readAll(alone);
+            QFile::remove(alone);
+        }
+        QVERIFY(writeFile(file, *complete.begin()));
+        std::atomic<bool> stop = false;
+        std::atomic<int> reads = 0;
+        QByteArray wrong;
+        std::thread reader([&] {
+            do {
+                const QByteArray bytes = readAll(file);
+                if (!complete.contains(bytes) && wrong.isEmpty())
+                    wrong = "a file of " + QByteArray::number(bytes.size()) + " bytes";
+                ++reads;
+            } while (!stop);
+        });
+        const Held large(DIBFromImage(samplePicture(3000, 2000)));
+        for (const QImage& image : pictures) {
+            const Held dib(DIBFromImage(image));
+            QVERIFY(WriteDIBToFile(dib.dib, file, FormatBmp) != 0);
+            if (&image == &pictures[10])
+                QVERIFY(WriteDIBToFile(large.dib, dir + QStringLiteral("/large.bmp"), 0) != 0);
+        }
+        stop = true;
+        reader.join();
+        QVERIFY(FlushPendingWrites());
+        QCOMPARE(openFilesIn(dir), QStringList());
+        QVERIFY2(wrong.isEmpty(), wrong.constData());
+        QVERIFY(reads > 0);
+        QCOMPARE(firstDifference(QImage(file, "BMP"), pictures.last()), QString());
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"large.bmp", "tmp.bmp"}));
+    }
+
+    // A write through a symbolic link replaces the file the link names and leaves the link; a
+    // replaced file keeps its permissions.
+    void replacedFileKeepsLinkAndPermissions() {
+        const QString dir = path(QStringLiteral("linked"));
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/picture.bmp");
+        const QString link = dir + QStringLiteral("/link.bmp");
+        QVERIFY(writeFile(file, "old content"));
+        const QFile::Permissions permissions =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(file, permissions));
+        QVERIFY(QFile::link(file, link));
+        const Held dib(DIBFromImage(picture("true colour")));
+        QVERIFY(WriteDIBToFile(dib.dib, link, FormatBmp) != 0);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(firstDifference(QImage(file, "BMP"), picture("true colour")), QString());
+        const QFile::Permissions forThisUser = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(file) & ~forThisUser, permissions);
     }
 };
 
