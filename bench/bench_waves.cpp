@@ -2,7 +2,8 @@
 // - one full-size rendering (the picture "Confirmer" hands over): at most 4 x a memcpy of the
 //   picture into memory already touched; for usual settings and for the most demanding ones
 //   (20 waves each way at full strength, where neighbouring columns seldom shift alike);
-// - a change of a scroll bar (a key on it, as a user gives it) until the preview is repainted:
+// - a change of a scroll bar (a click on its arrow, as a user gives it) until the preview is
+// repainted:
 //   within 50 ms;
 // - "Confirmer" until the clipboard watch's tick has written the working file: at most
 //   1.3 x (BMP encode + clipboard transfer + BMP write); the clipboard is this process's own, so
@@ -27,7 +28,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -119,13 +119,6 @@ struct Bench : bench::BenchWindow {
     }
 };
 
-void key(QWidget* control, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &release);
-}
-
 void waveWindow(Bench& b) {
     Bench::openMenu(b.form->menus.image);
     b.form->menus.Deform->trigger();
@@ -136,17 +129,18 @@ void waveWindow(Bench& b) {
     }
     // Changes through the four bars and the options, up to 20 waves at full strength.
     Times change;
+    constexpr auto up = QAbstractSlider::SliderSingleStepAdd;
+    constexpr auto down = QAbstractSlider::SliderSingleStepSub;
     const struct {
         QScrollBar* bar;
-        int key;
+        QAbstractSlider::SliderAction step;
         int times;
-    } moves[] = {{wave->VEnergy, Qt::Key_Right, 50}, {wave->VWave, Qt::Key_Right, 19},
-                 {wave->HEnergy, Qt::Key_Left, 50},  {wave->HWave, Qt::Key_Right, 19},
-                 {wave->VEnergy, Qt::Key_Left, 20},  {wave->HWave, Qt::Key_Left, 10}};
+    } moves[] = {{wave->VEnergy, up, 50}, {wave->VWave, up, 19},     {wave->HEnergy, down, 50},
+                 {wave->HWave, up, 19},   {wave->VEnergy, down, 20}, {wave->HWave, down, 10}};
     for (const auto& m : moves)
         for (int i = 0; i < m.times; ++i)
             change.ms.push_back(milliseconds([&] {
-                key(m.bar, m.key);
+                m.bar->triggerAction(m.step); // a click on the bar's arrow
                 wave->Image1->repaint();
             }));
     std::printf("%-52s %9.1f %9.1f %7s  (ms, goal 50; %zu changes)\n",

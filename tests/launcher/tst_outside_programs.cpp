@@ -167,8 +167,8 @@ void TestOutsidePrograms::programChangesWorkingFileInPlace() {
     driver::choose(w->menus.T[1]);
     QVERIFY(w->Timer1->isActive());
     QVERIFY(programs.waitFor(QStringLiteral("negated")));
-    // The view follows the file on its own.
-    QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), negated(turned), 5000);
+    // The view follows the file on its own, within a second.
+    QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), negated(turned), 1000);
     // The next menu makes it the picture the operations work on; undo goes back to the turned one.
     driver::openMenu(w->menus.image);
     QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), negated(turned));
@@ -345,6 +345,7 @@ void TestOutsidePrograms::converterStatus() {
 void TestOutsidePrograms::converterWithoutDocument() {
     Programs programs;
     Window w(fixture::screen(1024, 768), programs.configuration());
+    QFile::remove(w->program.workingPath); // what an earlier window of this suite left
     shell::ShowFailure(*w);
     driver::choose(w->menus.E[2]);
     QCOMPARE(programs.waitForRecord(QStringLiteral("converter-arguments")),

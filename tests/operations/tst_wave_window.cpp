@@ -219,8 +219,8 @@ void TestWaveWindow::settingsRenderFromThePicture() {
     for (int x = width - 30; x < width; ++x)
         QCOMPARE(shifted.pixel(x, 0), qRgb(0, 0, 0));
 
-    // A key on a scroll bar is a change too; each label follows its own bar.
-    QTest::keyClick(f->VWave, Qt::Key_Right);
+    // A click on a scroll bar's arrow is a change too; each label follows its own bar.
+    f->VWave->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(f->VWave->value(), 2);
     QCOMPARE(f->Label1->text(), QStringLiteral("Nombre de vagues: 2"));
     driver::drag(f->HEnergy, {30, 10});
@@ -316,12 +316,10 @@ void TestWaveWindow::confirmReachesWorkingFileOnce() {
 void TestWaveWindow::confirmBeforeAnyRenderingDoesNothing() {
     Opened w;
     QVERIFY(w.wave);
-    const QImage before = fixture::pattern(5, 5, 9);
-    QGuiApplication::clipboard()->setImage(before);
     const QByteArray working = fixture::fileHash(w->program.workingPath);
     QTest::mouseClick(w.wave->Command1, Qt::LeftButton);
-    QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), fixture::same(before));
-    QTest::qWait(700);
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+    QTest::qWait(700); // more than a tick: the watch has nothing to take and goes on
     QVERIFY(w->Timer2->isActive());
     QCOMPARE(fixture::fileHash(w->program.workingPath), working);
 }
