@@ -10,7 +10,8 @@
 //   its transfer costs nothing here;
 // - a "Divers Logiciels" item from the click until its program runs (posix_spawn returns once
 //   the program's exec has succeeded): within 20 ms.
-// Plain timing; medians and worst cases of several runs, one line per step.
+// Plain timing; medians and worst cases of several runs, one line per step. The renderings and
+// their memcpy floor are timed in processor time, the steps a user waits for on the wall clock.
 #include "bench_window.h"
 #include "photo.h"
 
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -45,6 +47,16 @@ double milliseconds(const std::function<void()>& run) {
     clock.start();
     run();
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of this thread, in milliseconds: on a machine shared with other work the
+// wall clock measures the others too.
+double cpuMilliseconds(const std::function<void()>& run) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    run();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
 }
 
 struct Times {
@@ -76,7 +88,7 @@ void fullRendering(const QImage& photo) {
     Times copy;
     for (int run = 0; run < 7; ++run)
         copy.ms.push_back(
-            milliseconds([&] { std::memcpy(target.data(), photo.constBits(), bytes); }));
+            cpuMilliseconds([&] { std::memcpy(target.data(), photo.constBits(), bytes); }));
     const double floor = copy.median();
     const struct {
         const char* name;
@@ -85,13 +97,20 @@ void fullRendering(const QImage& photo) {
                  {"full-size rendering, 20 x 20 waves, full strength", settings(20, 20, 50, -50)}};
     for (const auto& c : cases) {
         const operations::WavePlan plan(photo.width(), photo.height(), c.s);
-        Times render;
+        // Into the window's Buffer and Dest of the rendering before, as the memcpy writes into
+        // memory already touched; then into new memory, whose first touch the system pays for.
+        QImage dest, buffer;
+        operations::DeformInto(photo, plan, dest, buffer);
+        Times reused, fresh;
         for (int run = 0; run < 7; ++run) {
+            reused.ms.push_back(
+                cpuMilliseconds([&] { operations::DeformInto(photo, plan, dest, buffer); }));
             QImage result;
-            render.ms.push_back(
-                milliseconds([&] { result = operations::DeformedPicture(photo, plan); }));
+            fresh.ms.push_back(
+                cpuMilliseconds([&] { result = operations::DeformedPicture(photo, plan); }));
         }
-        report(c.name, render.median(), floor, "x memcpy");
+        report(c.name, reused.median(), floor, "x memcpy");
+        report("  the same into new memory", fresh.median(), floor, "x memcpy");
     }
     std::printf("%-52s %9.1f\n", "  memcpy of the picture (72 MB)", floor);
 }

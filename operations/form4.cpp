@@ -233,6 +233,8 @@ bool Form4::LoadWaveSource() {
     }
 
     sourcePicture = QImage();
+    destPicture = QImage();
+    bufferPicture = QImage();
     lastPlan = WavePlan();
     waveRendered = 0;
     // The image library's reader: the working file is one of its own BMP files.
@@ -289,9 +291,10 @@ void Form4::RenderWaves(double V, double Wn, double Av, double Ah) {
     Image1->setPicture(DeformedPreview(sourcePicture, lastPlan, Image1->contentsRect().size()));
 }
 
-QImage Form4::result() const {
+QImage Form4::result() {
     if (waveRendered != 1) return {};
-    return DeformedPicture(sourcePicture, lastPlan);
+    if (!DeformInto(sourcePicture, lastPlan, destPicture, bufferPicture)) return {};
+    return destPicture;
 }
 
 void Form4::Confirm() {

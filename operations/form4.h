@@ -87,7 +87,7 @@ public:
     // The picture being deformed.
     const QImage& source() const { return sourcePicture; }
     // Dest: the full-size result of the last rendering; null before any.
-    QImage result() const;
+    QImage result();
 
     // The Click of "Confirmer": once something was rendered, Dest goes on the system clipboard
     // (offered as image/png and image/bmp). The window stays open.
@@ -101,6 +101,8 @@ private:
     QString workingPath;
     QImage sourcePicture;
     WavePlan lastPlan;
+    QImage destPicture;   // Dest, kept for the next full-size result unless it was handed on
+    QImage bufferPicture; // Buffer: the row pass of the full-size result, kept for the next one
 };
 
 } // namespace operations

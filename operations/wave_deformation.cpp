@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace operations {
@@ -96,6 +97,39 @@ QImage trueColour(const QImage& source) {
                                                     : source.convertToFormat(QImage::Format_BGR888);
 }
 
+// Copies n bytes (a whole number of pixels, at least one) between two pictures; the short
+// stretches of a strong wave, often a pixel or two, are copied without a call.
+inline void copyBytes(uchar* to, const uchar* from, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        std::uint16_t head;
+        std::memcpy(&head, from, 2);
+        std::memcpy(to, &head, 2);
+        to[2] = from[2];
+    }
+}
+
+bool ownPicture(QImage& image, QSize size) {
+    if (image.size() == size && image.format() == QImage::Format_BGR888 && image.isDetached())
+        return true;
+    image = QImage(); // a shared picture's memory stays with its other holder
+    image = QImage(size, QImage::Format_BGR888);
+    return !image.isNull();
+}
+
 } // namespace
 
 WavePlan::WavePlan(int width, int height, const WaveSettings& settings)
@@ -135,18 +169,30 @@ WavePlan::WavePlan(int width, int height, const WaveSettings& settings)
 }
 
 QImage DeformedPicture(const QImage& picture, const WavePlan& plan) {
-    if (picture.isNull() || picture.size() != QSize(plan.width(), plan.height())) return {};
+    QImage dest;
+    QImage buffer;
+    if (!DeformInto(picture, plan, dest, buffer)) return {};
+    return dest;
+}
+
+bool DeformInto(const QImage& picture, const WavePlan& plan, QImage& dest, QImage& buffer) {
+    const QSize size(plan.width(), plan.height());
+    if (picture.isNull() || picture.size() != size) {
+        dest = buffer = QImage();
+        return false;
+    }
     const QImage source = trueColour(picture);
     const int width = plan.width();
     const int height = plan.height();
-    QImage buffer(width, height, QImage::Format_BGR888);
-    QImage dest(width, height, QImage::Format_BGR888);
-    if (source.isNull() || buffer.isNull() || dest.isNull()) return {};
+    if (source.isNull() || !ownPicture(buffer, size) || !ownPicture(dest, size)) {
+        dest = buffer = QImage();
+        return false;
+    }
 
     // The row pass, row by row from the source into the buffer.
     for (int y = 0; y < height; ++y) {
         const uchar* in = source.constScanLine(y);
-        uchar* out = buffer.scanLine(y);
+        uchar* out = buffer.bits() + y * buffer.bytesPerLine();
         const WavePlan::Pieces pieces = plan.row(y);
         for (const LinePiece* p = pieces.begin; p != pieces.end; ++p) {
             const std::size_t bytes = 3 * std::size_t(p->to - p->from);
@@ -158,28 +204,84 @@ QImage DeformedPicture(const QImage& picture, const WavePlan& plan) {
         }
     }
 
-    // The column pass, gathered row by row: each run of columns that shift alike takes its part
-    // of the row from one buffer row, so every copy is a stretch of a row.
+    // The column pass, gathered row by row. Each run of columns that shift alike takes its part
+    // of the row from one buffer row, so every copy is a stretch of a row. A strong wave with many
+    // periods leaves runs of a pixel or two: there the rows that every column takes from its
+    // shifted buffer row are gathered pixel by pixel, each column's source known in advance. The
+    // rows are done in strips of a few hundred columns, so that the hundred buffer rows a strong
+    // wave reads around each row of the result stay in the processor's cache.
     const std::vector<WavePlan::Run>& runs = plan.columnRuns();
     const uchar* bufferBits = buffer.constBits();
     const qsizetype bufferStride = buffer.bytesPerLine();
-    for (int y = 0; y < height; ++y) {
-        uchar* out = dest.scanLine(y);
-        const uchar* sourceRow = source.constScanLine(y);
+    const uchar* sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    uchar* destBits = dest.bits();
+    const qsizetype destStride = dest.bytesPerLine();
+
+    // Rows [gatherFrom, gatherTo) hold in every column its buffer row y - shift; columnOffset[x]
+    // is the place of that pixel relative to the start of buffer row y.
+    int gatherFrom = 0;
+    int gatherTo = 0;
+    std::vector<qsizetype> columnOffset;
+    if (runs.size() * 8 > std::size_t(width)) {
+        gatherTo = height;
+        columnOffset.resize(std::size_t(width));
         for (const WavePlan::Run& run : runs) {
-            const LinePiece& piece = pieceAt(plan.column(run.from), y);
-            const std::size_t offset = 3 * std::size_t(run.from);
-            const std::size_t bytes = 3 * std::size_t(run.to - run.from);
-            if (piece.kind == LinePiece::Black)
-                std::memset(out + offset, 0, bytes);
-            else if (piece.kind == LinePiece::Picture)
-                std::memcpy(out + offset, sourceRow + offset, bytes);
-            else
-                std::memcpy(out + offset, bufferBits + (y - piece.shift) * bufferStride + offset,
-                            bytes);
+            const WavePlan::Pieces pieces = plan.pieces(run);
+            const LinePiece* shifted = pieces.begin;
+            while (shifted != pieces.end && shifted->kind != LinePiece::Shifted)
+                ++shifted;
+            if (shifted == pieces.end) {
+                gatherTo = gatherFrom; // a column without one: copy by runs alone
+                break;
+            }
+            gatherFrom = std::max(gatherFrom, shifted->from);
+            gatherTo = std::min(gatherTo, shifted->to);
+            for (int x = run.from; x < run.to; ++x)
+                columnOffset[std::size_t(x)] = -qsizetype(shifted->shift) * bufferStride + 3 * x;
         }
     }
-    return dest;
+
+    constexpr int stripWidth = 256;
+    std::size_t firstRun = 0;
+    for (int stripFrom = 0; stripFrom < width; stripFrom += stripWidth) {
+        const int stripTo = std::min(stripFrom + stripWidth, width);
+        while (runs[firstRun].to <= stripFrom)
+            ++firstRun;
+        for (int y = 0; y < height; ++y) {
+            uchar* out = destBits + y * destStride;
+            if (y >= gatherFrom && y < gatherTo) {
+                const uchar* row = bufferBits + y * bufferStride;
+                // Four bytes a pixel, the fourth overwritten by the next pixel; the picture's
+                // last pixel, with nothing after it, takes its three alone.
+                const int last = stripTo == width ? stripTo - 1 : stripTo;
+                int x = stripFrom;
+                for (; x < last; ++x) {
+                    std::uint32_t pixel;
+                    std::memcpy(&pixel, row + columnOffset[std::size_t(x)], 4);
+                    std::memcpy(out + 3 * x, &pixel, 4);
+                }
+                for (; x < stripTo; ++x)
+                    copyBytes(out + 3 * x, row + columnOffset[std::size_t(x)], 3);
+                continue;
+            }
+            for (std::size_t k = firstRun; k < runs.size() && runs[k].from < stripTo; ++k) {
+                const WavePlan::Run& run = runs[k];
+                const int from = std::max(run.from, stripFrom);
+                const std::size_t offset = 3 * std::size_t(from);
+                const std::size_t bytes = 3 * std::size_t(std::min(run.to, stripTo) - from);
+                const LinePiece& piece = pieceAt(plan.pieces(run), y);
+                if (piece.kind == LinePiece::Black)
+                    std::memset(out + offset, 0, bytes);
+                else if (piece.kind == LinePiece::Picture)
+                    copyBytes(out + offset, sourceBits + y * sourceStride + offset, bytes);
+                else
+                    copyBytes(out + offset, bufferBits + (y - piece.shift) * bufferStride + offset,
+                              bytes);
+            }
+        }
+    }
+    return true;
 }
 
 QImage DeformedPreview(const QImage& picture, const WavePlan& plan, QSize size) {

@@ -10,6 +10,8 @@
 // side of it. The bands meet on one shared line, which the later band writes; a line no band
 // writes keeps the picture's own pixels. Each band's lines are counted from its rounded start, so
 // every line of a band is written even when the band starts on a half (150 rows in 4 waves).
+// The row pass is one copy of each row; the column pass is gathered row by row, each run of
+// neighbouring columns that shift alike copied as one stretch of a row.
 
 #include <QImage>
 #include <QSize>
@@ -64,8 +66,8 @@ public:
         int endPiece = 0;
     };
     const std::vector<Run>& columnRuns() const { return runs; }
-    Pieces column(int x) const {
-        const Run& r = runs[std::size_t(runOfColumn[std::size_t(x)])];
+    Pieces column(int x) const { return pieces(runs[std::size_t(runOfColumn[std::size_t(x)])]); }
+    Pieces pieces(const Run& r) const {
         return {columnPieces.data() + r.firstPiece, columnPieces.data() + r.endPiece};
     }
 
@@ -83,6 +85,12 @@ private:
 // The source must have the plan's size; any format (a palette picture is expanded first). A null
 // image when the source is null, of another size, or memory runs out.
 QImage DeformedPicture(const QImage& source, const WavePlan& plan);
+
+// The same into `dest`, with `buffer` holding the row pass. Each keeps its memory when it already
+// has the picture's size in Format_BGR888 and is not shared, so a window that renders again and
+// again touches no fresh memory; otherwise it is made anew. False (both left null) when the
+// source is null or of another size than the plan, or memory runs out.
+bool DeformInto(const QImage& source, const WavePlan& plan, QImage& dest, QImage& buffer);
 
 // The deformed picture scaled to `size`, each pixel the mean of up to 4 x 4 points of the
 // full-size result spread evenly over the area it stands for: the full-size result is never
