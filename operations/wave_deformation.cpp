@@ -97,11 +97,19 @@ QImage trueColour(const QImage& source) {
                                                     : source.convertToFormat(QImage::Format_BGR888);
 }
 
-// Copies n bytes (a whole number of pixels, at least one) between two pictures; the short
-// stretches of a strong wave, often a pixel or two, are copied without a call.
+// Copies n bytes (a whole number of pixels, at least one) between two pictures. Stretches of up
+// to 256 bytes, millions of them in one rendering and often a pixel or two, are copied without
+// a call.
 inline void copyBytes(uchar* to, const uchar* from, std::size_t n) {
-    if (n > 16) {
+    if (n > 256) {
         std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        struct Chunk {
+            unsigned char bytes[16];
+        };
+        for (std::size_t at = 0; at + 16 < n; at += 16)
+            std::memcpy(to + at, from + at, sizeof(Chunk));
+        std::memcpy(to + n - 16, from + n - 16, sizeof(Chunk));
     } else if (n >= 8) {
         std::uint64_t head, tail;
         std::memcpy(&head, from, 8);
@@ -176,6 +184,13 @@ QImage DeformedPicture(const QImage& picture, const WavePlan& plan) {
 }
 
 bool DeformInto(const QImage& picture, const WavePlan& plan, QImage& dest, QImage& buffer) {
+    // The result is made in strips of a few hundred columns. For each strip, the row pass writes
+    // its part of each row into the buffer (a strip wide), block by block of rows just before
+    // the column pass reads them, so that they are read back from the processor's cache; the
+    // column pass copies each run of neighbouring columns that shift alike as one stretch of a
+    // row, all the rows of a block of one kind one after the other.
+    constexpr int stripWidth = 256;
+    constexpr int blockRows = 64;
     const QSize size(plan.width(), plan.height());
     if (picture.isNull() || picture.size() != size) {
         dest = buffer = QImage();
@@ -184,100 +199,83 @@ bool DeformInto(const QImage& picture, const WavePlan& plan, QImage& dest, QImag
     const QImage source = trueColour(picture);
     const int width = plan.width();
     const int height = plan.height();
-    if (source.isNull() || !ownPicture(buffer, size) || !ownPicture(dest, size)) {
+    if (source.isNull() || !ownPicture(buffer, QSize(std::min(stripWidth, width), height)) ||
+        !ownPicture(dest, size)) {
         dest = buffer = QImage();
         return false;
     }
-
-    // The row pass, row by row from the source into the buffer.
-    for (int y = 0; y < height; ++y) {
-        const uchar* in = source.constScanLine(y);
-        uchar* out = buffer.bits() + y * buffer.bytesPerLine();
-        const WavePlan::Pieces pieces = plan.row(y);
-        for (const LinePiece* p = pieces.begin; p != pieces.end; ++p) {
-            const std::size_t bytes = 3 * std::size_t(p->to - p->from);
-            uchar* at = out + 3 * std::size_t(p->from);
-            if (p->kind == LinePiece::Black)
-                std::memset(at, 0, bytes);
-            else
-                std::memcpy(at, in + 3 * std::ptrdiff_t(p->from - p->shift), bytes);
-        }
-    }
-
-    // The column pass, gathered row by row. Each run of columns that shift alike takes its part
-    // of the row from one buffer row, so every copy is a stretch of a row. A strong wave with many
-    // periods leaves runs of a pixel or two: there the rows that every column takes from its
-    // shifted buffer row are gathered pixel by pixel, each column's source known in advance. The
-    // rows are done in strips of a few hundred columns, so that the hundred buffer rows a strong
-    // wave reads around each row of the result stay in the processor's cache.
-    const std::vector<WavePlan::Run>& runs = plan.columnRuns();
-    const uchar* bufferBits = buffer.constBits();
-    const qsizetype bufferStride = buffer.bytesPerLine();
     const uchar* sourceBits = source.constBits();
     const qsizetype sourceStride = source.bytesPerLine();
+    uchar* bufferBits = buffer.bits();
+    const qsizetype bufferStride = buffer.bytesPerLine();
     uchar* destBits = dest.bits();
     const qsizetype destStride = dest.bytesPerLine();
 
-    // Rows [gatherFrom, gatherTo) hold in every column its buffer row y - shift; columnOffset[x]
-    // is the place of that pixel relative to the start of buffer row y.
-    int gatherFrom = 0;
-    int gatherTo = 0;
-    std::vector<qsizetype> columnOffset;
-    if (runs.size() * 8 > std::size_t(width)) {
-        gatherTo = height;
-        columnOffset.resize(std::size_t(width));
-        for (const WavePlan::Run& run : runs) {
-            const WavePlan::Pieces pieces = plan.pieces(run);
-            const LinePiece* shifted = pieces.begin;
-            while (shifted != pieces.end && shifted->kind != LinePiece::Shifted)
-                ++shifted;
-            if (shifted == pieces.end) {
-                gatherTo = gatherFrom; // a column without one: copy by runs alone
-                break;
-            }
-            gatherFrom = std::max(gatherFrom, shifted->from);
-            gatherTo = std::min(gatherTo, shifted->to);
-            for (int x = run.from; x < run.to; ++x)
-                columnOffset[std::size_t(x)] = -qsizetype(shifted->shift) * bufferStride + 3 * x;
-        }
+    // The rows of the buffer each block of the result reads reach `reach` rows below it.
+    const std::vector<WavePlan::Run>& runs = plan.columnRuns();
+    int reach = 0;
+    for (const WavePlan::Run& run : runs) {
+        const WavePlan::Pieces pieces = plan.pieces(run);
+        for (const LinePiece* p = pieces.begin; p != pieces.end; ++p)
+            if (p->kind == LinePiece::Shifted) reach = std::max(reach, -p->shift);
     }
 
-    constexpr int stripWidth = 256;
     std::size_t firstRun = 0;
     for (int stripFrom = 0; stripFrom < width; stripFrom += stripWidth) {
         const int stripTo = std::min(stripFrom + stripWidth, width);
         while (runs[firstRun].to <= stripFrom)
             ++firstRun;
-        for (int y = 0; y < height; ++y) {
-            uchar* out = destBits + y * destStride;
-            if (y >= gatherFrom && y < gatherTo) {
-                const uchar* row = bufferBits + y * bufferStride;
-                // Four bytes a pixel, the fourth overwritten by the next pixel; the picture's
-                // last pixel, with nothing after it, takes its three alone.
-                const int last = stripTo == width ? stripTo - 1 : stripTo;
-                int x = stripFrom;
-                for (; x < last; ++x) {
-                    std::uint32_t pixel;
-                    std::memcpy(&pixel, row + columnOffset[std::size_t(x)], 4);
-                    std::memcpy(out + 3 * x, &pixel, 4);
+        int rowsDone = 0; // buffer rows [0, rowsDone) hold this strip's row pass
+        for (int blockFrom = 0; blockFrom < height; blockFrom += blockRows) {
+            const int blockTo = std::min(blockFrom + blockRows, height);
+
+            // The row pass of the strip, as far as this block reads.
+            for (const int rowsTo = std::min(height, blockTo + reach); rowsDone < rowsTo;
+                 ++rowsDone) {
+                const int r = rowsDone;
+                const uchar* in = sourceBits + r * sourceStride;
+                uchar* out = bufferBits + r * bufferStride - 3 * std::ptrdiff_t(stripFrom);
+                const WavePlan::Pieces pieces = plan.row(r);
+                for (const LinePiece* p = pieces.begin; p != pieces.end && p->from < stripTo; ++p) {
+                    const int from = std::max(p->from, stripFrom);
+                    const int to = std::min(p->to, stripTo);
+                    if (from >= to) continue;
+                    const std::size_t bytes = 3 * std::size_t(to - from);
+                    if (p->kind == LinePiece::Black)
+                        std::memset(out + 3 * from, 0, bytes);
+                    else
+                        copyBytes(out + 3 * from, in + 3 * std::ptrdiff_t(from - p->shift), bytes);
                 }
-                for (; x < stripTo; ++x)
-                    copyBytes(out + 3 * x, row + columnOffset[std::size_t(x)], 3);
-                continue;
             }
+
+            // The column pass of the block, run by run.
             for (std::size_t k = firstRun; k < runs.size() && runs[k].from < stripTo; ++k) {
                 const WavePlan::Run& run = runs[k];
                 const int from = std::max(run.from, stripFrom);
                 const std::size_t offset = 3 * std::size_t(from);
+                const std::size_t inStrip = 3 * std::size_t(from - stripFrom);
                 const std::size_t bytes = 3 * std::size_t(std::min(run.to, stripTo) - from);
-                const LinePiece& piece = pieceAt(plan.pieces(run), y);
-                if (piece.kind == LinePiece::Black)
-                    std::memset(out + offset, 0, bytes);
-                else if (piece.kind == LinePiece::Picture)
-                    copyBytes(out + offset, sourceBits + y * sourceStride + offset, bytes);
-                else
-                    copyBytes(out + offset, bufferBits + (y - piece.shift) * bufferStride + offset,
-                              bytes);
+                const WavePlan::Pieces pieces = plan.pieces(run);
+                for (const LinePiece* p = pieces.begin; p != pieces.end; ++p) {
+                    const int rowsFrom = std::max(p->from, blockFrom);
+                    const int rowsTo = std::min(p->to, blockTo);
+                    if (rowsFrom >= rowsTo) continue;
+                    uchar* out = destBits + rowsFrom * destStride + offset;
+                    uchar* const end = destBits + rowsTo * destStride + offset;
+                    if (p->kind == LinePiece::Black) {
+                        for (; out != end; out += destStride)
+                            std::memset(out, 0, bytes);
+                    } else if (p->kind == LinePiece::Picture) {
+                        const uchar* in = sourceBits + rowsFrom * sourceStride + offset;
+                        for (; out != end; out += destStride, in += sourceStride)
+                            copyBytes(out, in, bytes);
+                    } else {
+                        const uchar* in =
+                            bufferBits + (rowsFrom - p->shift) * bufferStride + inStrip;
+                        for (; out != end; out += destStride, in += bufferStride)
+                            copyBytes(out, in, bytes);
+                    }
+                }
             }
         }
     }

@@ -10,8 +10,9 @@
 // side of it. The bands meet on one shared line, which the later band writes; a line no band
 // writes keeps the picture's own pixels. Each band's lines are counted from its rounded start, so
 // every line of a band is written even when the band starts on a half (150 rows in 4 waves).
-// The row pass is one copy of each row; the column pass is gathered row by row, each run of
-// neighbouring columns that shift alike copied as one stretch of a row.
+// A rendering works on rows: in strips of columns, each row's part is copied once into the
+// buffer, and each run of neighbouring columns that shift alike is copied from there as one
+// stretch of a row.
 
 #include <QImage>
 #include <QSize>
@@ -86,10 +87,11 @@ private:
 // image when the source is null, of another size, or memory runs out.
 QImage DeformedPicture(const QImage& source, const WavePlan& plan);
 
-// The same into `dest`, with `buffer` holding the row pass. Each keeps its memory when it already
-// has the picture's size in Format_BGR888 and is not shared, so a window that renders again and
-// again touches no fresh memory; otherwise it is made anew. False (both left null) when the
-// source is null or of another size than the plan, or memory runs out.
+// The same into `dest`, with `buffer` holding the row pass of one strip of columns at a time.
+// Each keeps its memory when it already has its size (dest the picture's) in Format_BGR888 and
+// is not shared, so a window that renders again and again touches no fresh memory; otherwise it
+// is made anew. False (both left null) when the source is null or of another size than the plan,
+// or memory runs out.
 bool DeformInto(const QImage& source, const WavePlan& plan, QImage& dest, QImage& buffer);
 
 // The deformed picture scaled to `size`, each pixel the mean of up to 4 x 4 points of the
