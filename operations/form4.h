@@ -102,7 +102,7 @@ private:
     QImage sourcePicture;
     WavePlan lastPlan;
     QImage destPicture;   // Dest, kept for the next full-size result unless it was handed on
-    QImage bufferPicture; // Buffer: the row pass of the full-size result, kept for the next one
+    QImage bufferPicture; // Buffer: the row pass of a strip of the result, kept for the next one
 };
 
 } // namespace operations

@@ -306,16 +306,25 @@ QImage DeformedPreview(const QImage& picture, const WavePlan& plan, QSize size) 
     const auto [perY, ys] = points(height, size.height());
     const int count = perX * perY;
 
+    // The column pass's pieces of each column the points take.
+    std::vector<WavePlan::Pieces> columnsAt;
+    columnsAt.reserve(xs.size());
+    for (int x : xs)
+        columnsAt.push_back(plan.column(x));
+    const uchar* sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+
     // The result's pixel at (x, y): the column pass's piece, then the row pass's.
-    auto pixel = [&](int x, int y) -> const uchar* {
+    auto pixel = [&](std::size_t at, int y) -> const uchar* {
         static const uchar black[3] = {0, 0, 0};
-        const LinePiece& column = pieceAt(plan.column(x), y);
+        const int x = xs[at];
+        const LinePiece& column = pieceAt(columnsAt[at], y);
         if (column.kind == LinePiece::Black) return black;
-        if (column.kind == LinePiece::Picture) return source.constScanLine(y) + 3 * x;
+        if (column.kind == LinePiece::Picture) return sourceBits + y * sourceStride + 3 * x;
         const int r = y - column.shift;
         const LinePiece& row = pieceAt(plan.row(r), x);
         if (row.kind == LinePiece::Black) return black;
-        return source.constScanLine(r) + 3 * (x - row.shift);
+        return sourceBits + r * sourceStride + 3 * (x - row.shift);
     };
 
     std::vector<int> sums(3 * std::size_t(size.width()));
@@ -325,7 +334,7 @@ QImage DeformedPreview(const QImage& picture, const WavePlan& plan, QSize size) 
             const int y = ys[std::size_t(py * perY + ky)];
             for (int px = 0; px < size.width(); ++px)
                 for (int kx = 0; kx < perX; ++kx) {
-                    const uchar* p = pixel(xs[std::size_t(px * perX + kx)], y);
+                    const uchar* p = pixel(std::size_t(px * perX + kx), y);
                     for (int c = 0; c < 3; ++c)
                         sums[3 * std::size_t(px) + std::size_t(c)] += p[c];
                 }
