@@ -2,7 +2,8 @@
 // view (undo snapshot, routine, commit, refresh), against what it cannot avoid: the routine
 // alone + one BMP write + one full refresh. Goal: step <= 1.3 x that floor. Then 100 operations
 // in a row, and the process's resident size after the first 3 and after all of them.
-// Plain timing (best of a few runs); prints one line per operation.
+// Plain timing (best of a few runs); prints one line per operation. An argument runs only the
+// operations whose name contains it.
 #include "bench_window.h"
 #include "peak_memory.h"
 #include "photo.h"
@@ -136,9 +137,7 @@ int main(int argc, char** argv) {
          [](DibHandle d) { return imaging::ExpandToTrueDIB(d); }},
         {"DSTINVERT (negatif)", m.travail, item(m.negatif),
          [&b](DibHandle) {
-             QImage drawing = b->form->Picture1->image();
-             drawing.invertPixels();
-             return imaging::DIBFromImage(drawing);
+             return imaging::DIBFromImage(imaging::InvertedPicture(b->form->Picture1->image()));
          }},
         {"BrightenDIB 140 (Slider1)", nullptr, drag(b->form->Slider1, 140),
          [](DibHandle d) { return imaging::BrightenDIB(d, 140); }},
@@ -168,7 +167,10 @@ int main(int argc, char** argv) {
          }},
     };
     std::printf("%-38s %9s %9s %7s\n", "operation on 6000 x 4000", "step s", "floor s", "ratio");
+    // An argument keeps only the operations whose name contains it.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const Case& c : cases) {
+        if (!QString::fromLatin1(c.name).contains(only)) continue;
         double best = 1e9;
         double bestFloor = 1e9;
         for (int run = 0; run < 2; ++run) {
@@ -195,6 +197,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    if (!only.isEmpty()) return 0;
     // 100 operations in a row.
     b->openPhoto();
     std::int64_t afterThree = 0;

@@ -90,6 +90,9 @@ void Cases(benchmark::internal::Benchmark* b) {
         b->Args({colours, 4, 2000, 1});
         b->Args({colours, 4, 1000, 1});
         b->Args({colours, 4, 500, 1});
+        b->Args({colours, 4, 250, 1});
+        b->Args({colours, 6, 500, 1});
+        b->Args({colours, 6, 250, 1});
         b->Args({colours, 3, 1000, 1});
         b->Args({colours, 6, 1000, 1});
     }

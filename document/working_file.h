@@ -51,8 +51,8 @@ bool WriteWorkingFile(Form1& form, DibHandle dib);
 
 // What the result of an operation is, taken on by the document when its commit succeeds.
 struct ResultState {
-    std::optional<QString> colourDepthLabel;
-    std::optional<qint16> halftoneShown;
+    std::optional<QString> colourDepthLabel = {};
+    std::optional<qint16> halftoneShown = {};
 };
 
 // Writes resultDib to the working file, makes it current with the result's state (label,

@@ -70,6 +70,11 @@ DibHandle DIBFromImage(const QImage& image);
 // Writes a picture as WriteDIBToFile writes a handle's, without keeping a handle; 0 for a null
 // image or a failed write.
 WriteStatus WritePictureToFile(const QImage& picture, const QString& path, int formatCode);
+// The picture with every colour channel turned into 255 minus itself (the display's DSTINVERT),
+// made on all cores into a new picture, so a shared picture is read once instead of copied
+// and then inverted. Palette pictures get their colours inverted, not their indices; alpha is
+// kept. A null image when the picture is null or the new one cannot be made.
+QImage InvertedPicture(const QImage& picture);
 // A picture scaled to exactly width x height with ZoomDIB's resampler (area averaging when
 // shrinking, linear when enlarging), in true colour; a null image when it cannot be made.
 QImage ScaledPicture(const QImage& picture, int width, int height);

@@ -4,17 +4,19 @@
 //   TIFF                                         libtiff (readers/read_tiff)
 //   JPEG, PNG, WebP, ICO, CUR                    Qt's readers (readers/read_qt)
 //   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
-//   PBM/PGM/PPM, GIF, floating-point TIFF, and the icons and Targa
+//   PBM/PGM/PPM, GIF, the TIFF layouts libtiff refuses, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
 //   GEM IMG                                      our own decoder (readers/read_gem)
 //   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
 //   Sun raster: RLE 24/32-bit, and what GM refuses  our own decoder (readers/read_sun)
-// Declared sizes are checked from the headers before any decoder allocates pixels.
+// Declared sizes are checked from the headers before any decoder allocates pixels. Photos are
+// turned upright as their orientation (TIFF tag, or EXIF in JPEG, PNG and WebP) says.
 #include "dib.h"
 #include "dib_registry.h"
 #include "error_report.h"
 #include "pixel_store.h"
 #include "readers/decoded.h"
+#include "readers/orientation.h"
 #include "readers/read_bmp.h"
 #include "readers/read_gem.h"
 #include "readers/read_magick.h"
@@ -96,6 +98,14 @@ QString checkMagickHeader(FileKind kind, const QByteArray& head) {
     }
 }
 
+// A decoded photo turned as its orientation (1 to 8) says it is shown.
+Decoded upright(Decoded decoded, int orientation) {
+    if (!decoded.error.isEmpty() || orientation == 1) return decoded;
+    QImage turned = uprightPicture(decoded.image, orientation);
+    if (turned.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    return Decoded::ok(std::move(turned));
+}
+
 Decoded decode(const SourceFile& file, const QString& path) {
     const QByteArray head = file.readAt(0, 4096);
     const QByteArray tail = file.size() >= 26 ? file.readAt(file.size() - 26, 26) : QByteArray();
@@ -105,11 +115,14 @@ Decoded decode(const SourceFile& file, const QString& path) {
         return readBmp(file, kind == FileKind::HeaderlessDib, readWithQt);
     if (kind == FileKind::Tiff) {
         bool unsupported = false;
-        Decoded decoded = readTiff(path, &unsupported);
+        int orientation = 1;
+        Decoded decoded = readTiff(path, &unsupported, &orientation);
         if (!unsupported || file.size() > kMaxPictureBytes) return decoded;
-        // Layouts libtiff's interfaces do not decode (floating-point samples): GraphicsMagick.
+        // Layouts libtiff's interfaces do not decode (floating-point samples, 2- and 4-bit RGB,
+        // 16-bit CMYK and palettes): GraphicsMagick, which leaves the orientation to us.
         Decoded byMagick = readWithMagick(file.readAll(), "TIFF");
-        return byMagick.error.isEmpty() ? byMagick : decoded;
+        if (!byMagick.error.isEmpty()) return decoded;
+        return upright(std::move(byMagick), orientation);
     }
 
     if (QString error = checkMagickHeader(kind, head); !error.isEmpty())
@@ -121,9 +134,9 @@ Decoded decode(const SourceFile& file, const QString& path) {
     if (data.size() != file.size()) return Decoded::fail(QStringLiteral("read error"));
     switch (kind) {
     case FileKind::Jpeg:
-        return readWithQt(data, "jpeg");
+        return upright(readWithQt(data, "jpeg"), recordedOrientation(data, kind));
     case FileKind::Png:
-        return readWithQt(data, "png");
+        return upright(readWithQt(data, "png"), recordedOrientation(data, kind));
     case FileKind::Gif: {
         // Qt reads GIF into true colour; GraphicsMagick keeps the palette.
         Decoded decoded = readWithMagick(data, "GIF");
@@ -132,7 +145,7 @@ Decoded decode(const SourceFile& file, const QString& path) {
         return byQt.error.isEmpty() ? byQt : decoded;
     }
     case FileKind::WebP:
-        return readWithQt(data, "webp");
+        return upright(readWithQt(data, "webp"), recordedOrientation(data, kind));
     case FileKind::Ico:
     case FileKind::Cur: {
         // Qt reads most icons; GraphicsMagick also reads the 1-bit and grey cursors it refuses.

@@ -2,8 +2,8 @@
 // dithering. A picture that already has at most n colours keeps them exactly, without dithering.
 //
 // Speed: libimagequant builds its palette from a histogram. Choosing the palette from a sample of
-// whole rows spread over the picture (a million pixels) gives the same palette on photographs
-// at a fraction of the time. The pixels are then laid down by our own Floyd-Steinberg pass
+// whole rows spread over the picture (a quarter of a million pixels) gives as good a palette on
+// photographs at a fraction of the time. The pixels are then laid down by our own Floyd-Steinberg pass
 // (serpentine, full error, 7 3 5 1 / 16), with the nearest palette entry of each colour taken from
 // a lazily filled 64 x 64 x 64 cache, in one band of rows per core; libimagequant's own dithered
 // remapping runs on one core and took most of the time (see docs/reduce.md).
@@ -28,7 +28,7 @@
 namespace imaging {
 
 ReduceTuning reduceTuning() {
-    return {.speed = 4, .sampleTarget = 1'000'000, .dithering = 1.0f, .ownRemap = true};
+    return {.speed = 4, .sampleTarget = 250'000, .dithering = 1.0f, .ownRemap = true};
 }
 
 namespace {

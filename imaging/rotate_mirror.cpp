@@ -7,6 +7,7 @@
 #include "dib_registry.h"
 #include "error_report.h"
 #include "routine_support.h"
+#include "turns.h"
 
 #include <algorithm>
 #include <array>
@@ -164,18 +165,11 @@ QImage sameKind(const char* routine, const QImage& source, int width, int height
 
 } // namespace
 
-DibHandle RotateDIB(DibHandle dib, int degrees) {
-    const QImage source = pictureOf(dib, "RotateDIB");
-    if (source.isNull()) return 0;
-    if (degrees != 90 && degrees != 180 && degrees != 270) {
-        reportFailure("RotateDIB", {},
-                      QStringLiteral("angle %1 is not 90, 180 or 270").arg(degrees));
-        return 0;
-    }
+QImage rotatedPicture(const char* routine, const QImage& source, int degrees) {
     const bool half = degrees == 180;
-    QImage target = half ? sameKind("RotateDIB", source, source.width(), source.height())
-                         : sameKind("RotateDIB", source, source.height(), source.width());
-    if (target.isNull()) return 0;
+    QImage target = half ? sameKind(routine, source, source.width(), source.height())
+                         : sameKind(routine, source, source.height(), source.width());
+    if (target.isNull()) return target;
     if (half) {
         mirrorRows(source, target, true);
     } else {
@@ -191,6 +185,25 @@ DibHandle RotateDIB(DibHandle dib, int degrees) {
             quarterTurnMono(source, target, clockwise);
         }
     }
+    return target;
+}
+
+QImage mirroredPicture(const char* routine, const QImage& source) {
+    QImage target = sameKind(routine, source, source.width(), source.height());
+    if (!target.isNull()) mirrorRows(source, target, false);
+    return target;
+}
+
+DibHandle RotateDIB(DibHandle dib, int degrees) {
+    const QImage source = pictureOf(dib, "RotateDIB");
+    if (source.isNull()) return 0;
+    if (degrees != 90 && degrees != 180 && degrees != 270) {
+        reportFailure("RotateDIB", {},
+                      QStringLiteral("angle %1 is not 90, 180 or 270").arg(degrees));
+        return 0;
+    }
+    QImage target = rotatedPicture("RotateDIB", source, degrees);
+    if (target.isNull()) return 0;
     return keepResult("RotateDIB", std::move(target));
 }
 
@@ -199,9 +212,8 @@ DibHandle MirrorDIB(DibHandle dib, int direction) {
     Q_UNUSED(direction);
     const QImage source = pictureOf(dib, "MirrorDIB");
     if (source.isNull()) return 0;
-    QImage target = sameKind("MirrorDIB", source, source.width(), source.height());
+    QImage target = mirroredPicture("MirrorDIB", source);
     if (target.isNull()) return 0;
-    mirrorRows(source, target, false);
     return keepResult("MirrorDIB", std::move(target));
 }
 

@@ -1,4 +1,4 @@
-// BrightenDIB, GrayDIB and ExpandToTrueDIB: changes of tone or depth that keep the geometry.
+// BrightenDIB, GrayDIB, ExpandToTrueDIB and InvertedPicture: changes of tone or depth that keep the geometry.
 // Palette pictures are handled through their palette wherever the result allows it.
 #include "dib.h"
 #include "dib_registry.h"
@@ -121,6 +121,45 @@ DibHandle ExpandToTrueDIB(DibHandle dib) {
     QImage target = trueColourOf("ExpandToTrueDIB", source);
     if (target.isNull()) return 0;
     return keepResult("ExpandToTrueDIB", std::move(target));
+}
+
+QImage InvertedPicture(const QImage& picture) {
+    if (picture.isNull()) return {};
+    const QImage::Format format = picture.format();
+    const bool threeBytes = format == QImage::Format_BGR888 || format == QImage::Format_RGB888;
+    const bool fourBytes = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    if (!threeBytes && !fourBytes) {
+        if (picture.colorCount() == 0)
+            return InvertedPicture(picture.convertToFormat(QImage::Format_RGB32));
+        QImage out = picture;
+        QList<QRgb> table = picture.colorTable();
+        for (QRgb& c : table)
+            c ^= 0x00ffffffu;
+        out.setColorTable(table);
+        return out;
+    }
+    QImage out = newPicture("InvertedPicture", picture.width(), picture.height(), format);
+    if (out.isNull()) return out;
+    const qsizetype inStride = picture.bytesPerLine(), outStride = out.bytesPerLine();
+    const std::size_t rowBytes = std::size_t(picture.width()) * (threeBytes ? 3 : 4);
+    const uchar* inBits = picture.constBits();
+    uchar* outBits = out.bits();
+    forRowBands(picture.height(), inStride, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const uchar* in = inBits + y * inStride;
+            uchar* o = outBits + y * outStride;
+            if (threeBytes) {
+                for (std::size_t i = 0; i < rowBytes; ++i)
+                    o[i] = uchar(~in[i]);
+            } else {
+                const auto* in32 = reinterpret_cast<const quint32*>(in);
+                auto* o32 = reinterpret_cast<quint32*>(o);
+                for (int x = 0; x < picture.width(); ++x)
+                    o32[x] = in32[x] ^ 0x00ffffffu;
+            }
+        }
+    });
+    return out;
 }
 
 } // namespace imaging

@@ -97,12 +97,13 @@ void Negative(Form1& form) {
     if (drawing.format() != QImage::Format_RGB32 && drawing.format() != QImage::Format_ARGB32 &&
         drawing.format() != QImage::Format_RGB888 && drawing.format() != QImage::Format_BGR888)
         drawing = drawing.convertToFormat(QImage::Format_RGB32);
-    drawing.invertPixels(QImage::InvertRgb);
-    // A drawing that cannot be saved (a full disk) leaves the working file, and so the picture,
-    // as it was, and the buffer is inverted back to match it; the user is told, as for any
-    // other operation.
-    if (!form.Picture1->saveAsBmp(form.program.workingPath)) {
-        drawing.invertPixels(QImage::InvertRgb);
+    const QImage before = drawing;
+    drawing = imaging::InvertedPicture(before);
+    // A drawing that cannot be made or saved (a full disk) leaves the working file, and so the
+    // picture, as it was, and the buffer gets its picture back to match it; the user is told, as
+    // for any other operation.
+    if (drawing.isNull() || !form.Picture1->saveAsBmp(form.program.workingPath)) {
+        drawing = before;
         return shell::ShowFailure(form);
     }
     shell::AdoptWrittenPicture(form, drawing);

@@ -88,6 +88,9 @@ lumbradoReadWithMagick(const MagickRequest& request, MagickResult& result) {
         img.subRange(1);
         img.magick(request.coder);
         img.read(blob);
+        // CMYK pages (16-bit separated TIFF among them) are brought to RGB, as libtiff does;
+        // written out as they are, their ink values would be read as colours.
+        if (img.colorSpace() == Magick::CMYKColorspace) img.colorSpace(Magick::RGBColorspace);
         convert(request, img, result);
     } catch (const Magick::Exception& e) {
         result.error = QString::fromLocal8Bit(e.what());

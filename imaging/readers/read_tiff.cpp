@@ -3,8 +3,10 @@
 #include "imaging/picture_memory.h"
 #include "imaging/pixel_store.h"
 #include "imaging/tiff_messages.h"
+#include "orientation.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <tiffio.h>
 
@@ -36,10 +38,13 @@ QString failure(const Messages& m, const char* fallback) {
 }
 
 Decoded readPaletteOrGrey(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
-                          std::uint16_t bps, std::uint16_t photometric) {
+                          std::uint16_t bps, std::uint16_t photometric, bool* unsupported) {
     QVector<QRgb> palette;
     if (photometric == PHOTOMETRIC_PALETTE) {
-        if (bps > 8) return Decoded::fail(QStringLiteral("%1-bit palette not supported").arg(bps));
+        if (bps > 8) {
+            if (unsupported) *unsupported = true;
+            return Decoded::fail(QStringLiteral("%1-bit palette not supported").arg(bps));
+        }
         std::uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
         if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) || !r || !g || !b)
             return Decoded::fail(QStringLiteral("palette page without a colour map"));
@@ -147,7 +152,8 @@ Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, 
     return Decoded::ok(image);
 }
 
-Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool* unsupported) {
+Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
+                 std::uint16_t orientation, bool* unsupported) {
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message)) {
         if (unsupported) *unsupported = true;
@@ -163,8 +169,16 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool*
     } catch (const std::bad_alloc&) {
         return Decoded::fail(QStringLiteral("out of memory"));
     }
-    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0))
+    // Stop at the first damaged strip or tile: a page decoded in part is not reported as read.
+    // The rows as stored (the page's own orientation asked for): every path turns the page
+    // upright the same way afterwards.
+    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), orientation, 1)) {
+        // The interface accepts some layouts it then cannot decode (2- and 4-bit RGB, 16-bit
+        // CMYK): those are unsupported, not damaged.
+        if (unsupported && m.firstError.contains(QLatin1String("can not handle")))
+            *unsupported = true;
         return Decoded::fail(failure(m, "cannot decode the page"));
+    }
     QImage image = allocatePixels(int(w), int(h), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     for (std::uint32_t y = 0; y < h; ++y) {
@@ -177,9 +191,55 @@ Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, bool*
     return Decoded::ok(image);
 }
 
+// The strips (or tiles) must all be there, inside the file, and, when stored uncompressed, hold
+// every row they stand for. Checked before any pixel is allocated, so a file whose height was
+// inflated, or that was cut short, is refused with the reason instead of decoded in part.
+QString checkStrips(TIFF* tif, std::int64_t fileSize, bool uncompressed) {
+    const bool tiled = TIFFIsTiled(tif);
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    const char* what = tiled ? "tile" : "strip";
+    if (count == 0) return QStringLiteral("no %1s").arg(QLatin1String(what));
+    std::uint32_t h = 0, rowsPerStrip = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const std::uint32_t stripsPerPlane =
+        tiled || rowsPerStrip == 0
+            ? 0
+            : std::uint32_t((std::uint64_t(h) + rowsPerStrip - 1) / rowsPerStrip);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tif, i);
+        const std::uint64_t bytes = TIFFGetStrileByteCount(tif, i);
+        if (offset == 0 || bytes == 0)
+            return QStringLiteral("%1 %2 is missing").arg(QLatin1String(what)).arg(i);
+        if (offset > std::uint64_t(fileSize) || bytes > std::uint64_t(fileSize) - offset)
+            return QStringLiteral("%1 %2 lies past the end of the file")
+                .arg(QLatin1String(what))
+                .arg(i);
+        if (!uncompressed) continue;
+        tmsize_t needed = 0;
+        if (tiled) {
+            needed = TIFFTileSize(tif);
+        } else {
+            // The last strip of each plane holds only the rows left.
+            const std::uint32_t index = stripsPerPlane ? i % stripsPerPlane : 0;
+            const std::uint64_t first = std::uint64_t(index) * rowsPerStrip;
+            const std::uint32_t rows =
+                first >= h ? 0 : std::uint32_t(std::min<std::uint64_t>(rowsPerStrip, h - first));
+            needed = TIFFVStripSize(tif, rows);
+        }
+        if (needed > 0 && bytes < std::uint64_t(needed))
+            return QStringLiteral("%1 %2 holds %3 bytes of the %4 its rows need")
+                .arg(QLatin1String(what))
+                .arg(i)
+                .arg(bytes)
+                .arg(needed);
+    }
+    return {};
+}
+
 } // namespace
 
-Decoded readTiff(const QString& path, bool* unsupportedLayout) {
+Decoded readTiff(const QString& path, bool* unsupportedLayout, int* orientationOut) {
     Messages messages;
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                          TIFFOpenOptionsFree);
@@ -198,6 +258,11 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout) {
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLEFORMAT, &format);
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+        orientation = ORIENTATION_TOPLEFT;
+    if (orientationOut) *orientationOut = orientation;
     if (!TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric))
         photometric = spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
     // A row buffer holds every sample of a row: the sample count and size are bounded first.
@@ -213,16 +278,26 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout) {
     const bool integer = format == SAMPLEFORMAT_UINT;
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    if (QString error =
+            checkStrips(tif.get(), QFileInfo(path).size(), compression == COMPRESSION_NONE);
+        !error.isEmpty())
+        return Decoded::fail(error);
     const bool simpleCoding = compression != COMPRESSION_OJPEG && compression != COMPRESSION_JPEG;
+    Decoded decoded;
     if (stripped && integer && simpleCoding && spp == 1 &&
         (bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) &&
         (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
          photometric == PHOTOMETRIC_MINISWHITE))
-        return readPaletteOrGrey(tif.get(), messages, w, h, bps, photometric);
-    if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
-        planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
-        return readRgbStrips(tif.get(), messages, w, h, bps, spp);
-    return readRgba(tif.get(), messages, w, h, unsupportedLayout);
+        decoded = readPaletteOrGrey(tif.get(), messages, w, h, bps, photometric, unsupportedLayout);
+    else if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
+             planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
+        decoded = readRgbStrips(tif.get(), messages, w, h, bps, spp);
+    else
+        decoded = readRgba(tif.get(), messages, w, h, orientation, unsupportedLayout);
+    if (!decoded.error.isEmpty() || orientation == ORIENTATION_TOPLEFT) return decoded;
+    QImage upright = uprightPicture(decoded.image, orientation);
+    if (upright.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    return Decoded::ok(upright);
 }
 
 } // namespace imaging::readers

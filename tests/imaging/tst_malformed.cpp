@@ -8,10 +8,70 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
 #include <QtTest>
+#include <functional>
+
+#include <tiffio.h>
 
 using namespace imaging;
 using namespace iotest;
+
+namespace {
+
+// A little-endian TIFF's first directory: calls change(tag, values) for each entry of LONG or
+// SHORT values, and writes back the values it changed.
+void patchTiffEntries(QByteArray& file,
+                      const std::function<void(int tag, QList<quint32>& values)>& change) {
+    const auto u16 = [&](qsizetype at) {
+        return quint32(uchar(file[at]) | uchar(file[at + 1]) << 8);
+    };
+    const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    const qsizetype ifd = u32(4);
+    for (quint32 i = 0, n = u16(ifd); i < n; ++i) {
+        const qsizetype entry = ifd + 2 + 12 * i;
+        const int tag = int(u16(entry)), type = int(u16(entry + 2));
+        const quint32 count = u32(entry + 4);
+        if (type != 3 && type != 4) continue;
+        const int size = type == 3 ? 2 : 4;
+        const qsizetype at = count * size <= 4 ? entry + 8 : u32(entry + 8);
+        QList<quint32> values;
+        for (quint32 k = 0; k < count; ++k)
+            values << (size == 2 ? u16(at + k * size) : u32(at + k * size));
+        change(tag, values);
+        for (quint32 k = 0; k < count; ++k)
+            for (int b = 0; b < size; ++b)
+                file[at + k * size + b] = char(values[k] >> (8 * b));
+    }
+}
+
+// An RGB picture of width x height in 16 x 16 LZW tiles, every pixel different.
+bool writeTiledTiff(const QString& path, int width, int height) {
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif) return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
+    QByteArray tile(16 * 16 * 3, '\0');
+    bool written = true;
+    for (int ty = 0; ty < height; ty += 16)
+        for (int tx = 0; tx < width; tx += 16) {
+            for (int i = 0; i < tile.size(); ++i)
+                tile[i] = char(tx * 7 + ty * 13 + i);
+            written = written && TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0) >= 0;
+        }
+    TIFFClose(tif);
+    return written;
+}
+
+} // namespace
 
 class TestMalformed : public QObject {
     Q_OBJECT
@@ -104,6 +164,40 @@ private slots:
                     QVERIFY(image.constScanLine(y)[x] < image.colorCount());
         }
         DIBFree(dib);
+    }
+
+    // A TIFF written here (RGB in LZW tiles, a layout decoded through libtiff's RGBA interface)
+    // whose tiles no longer cover its page: their byte counts cut to a half, or its height
+    // inflated to 65535 rows. Refused with the reason, not decoded in part.
+    void tiffStripsShortOfThePageRefused_data() {
+        QTest::addColumn<int>("patchedTag");
+        QTest::newRow("tile byte counts cut") << 325;
+        QTest::newRow("height inflated") << 257;
+    }
+    void tiffStripsShortOfThePageRefused() {
+        QFETCH(int, patchedTag);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("page.tif"));
+        QVERIFY(writeTiledTiff(path, 96, 64));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("II"));
+        int strips = 0;
+        patchTiffEntries(bytes, [&](int tag, QList<quint32>& values) {
+            if (tag == 325) strips = int(values.size()); // TileByteCounts
+            if (tag != patchedTag) return;
+            for (quint32& v : values)
+                v = tag == 257 ? 65535 : v / 2;
+        });
+        QVERIFY(strips > 1);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const int before = reportLines();
+        QCOMPARE(ReadFileIntoDIB(path), 0);
+        QCOMPARE(reportLines(), before + 1);
+        QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));
     }
 
     void missingFileRefused() {

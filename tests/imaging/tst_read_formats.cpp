@@ -122,11 +122,11 @@ private slots:
     void testDataMatchesGraphicsMagick_data() {
         QTest::addColumn<QString>("file");
         SKIP_WITHOUT_THIRD_PARTY_FILES();
-        const QStringList folders{"bmpsuite/g",       "pillow/bmp/good",       "pillow/pcx/good",
-                                  "zigimg/pcx",       "pillow/sunraster/good", "zigimg/ras",
-                                  "tga-truevision",   "pillow/tga/good",       "libtiff-pics",
-                                  "pillow/tiff/good", "zigimg/tiff",           "pillow/netpbm/good",
-                                  "zigimg/netpbm",    "pillow/pcd/good"};
+        const QStringList folders{"bmpsuite/g",         "pillow/bmp/good",       "pillow/pcx/good",
+                                  "zigimg/pcx",         "pillow/sunraster/good", "zigimg/ras",
+                                  "tga-truevision",     "pillow/tga/good",       "libtiff-pics",
+                                  "libtiff-pics/depth", "pillow/tiff/good",      "zigimg/tiff",
+                                  "pillow/netpbm/good", "zigimg/netpbm",         "pillow/pcd/good"};
         for (const QString& folder : folders) {
             const QDir dir(testdata::thirdParty(folder));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
@@ -149,11 +149,18 @@ private slots:
             "clipboard.dib",  // gm skips the bit fields
             "off_l16.tif",
             "off_luv24.tif",
-            "off_luv32.tif",            // gm's own LogLuv to RGB
-            "g3test.g3",                // no header: gm goes by the name
-            "sample-24bit-bgr-rle.ras", // gm swaps red and blue of 24-bit RLE
+            "off_luv32.tif",                  // gm's own LogLuv to RGB
+            "g3test.g3",                      // no header: gm goes by the name
+            "sample-24bit-bgr-rle.ras",       // gm swaps red and blue of 24-bit RLE
+            "flower-rgb-planar-16.tif",       // libtiff's RGBA interface: 16 to 8 bits its own way
+            "flower-separated-contig-08.tif", // gm's CMYK written out unconverted
+            "flower-separated-contig-16.tif",
+            "flower-separated-planar-08.tif",
+            "flower-separated-planar-16.tif",
         };
-        if (gmDiffers.contains(QFileInfo(file).fileName()))
+        // gm keeps the orientation tag as a tag; we turn the page upright (tst_read_upright).
+        if (gmDiffers.contains(QFileInfo(file).fileName()) ||
+            QFileInfo(file).fileName().contains(QRegularExpression("^g4_orientation_[2-8]")))
             QSKIP("gm's decoding differs on purpose");
         const QImage expected = gmDecode(file);
         const Held dib(ReadFileIntoDIB(file));
@@ -243,6 +250,52 @@ private slots:
         QVERIFY(dib.dib != 0);
         QCOMPARE(int(dib.image().format()), format);
         QCOMPARE(dib.image().colorCount(), colours);
+    }
+
+    // Pages libtiff's interfaces refuse (2- and 4-bit RGB, 16-bit CMYK, 16-bit palettes) open
+    // through GraphicsMagick, CMYK converted to RGB as libtiff converts the 8-bit page: each
+    // within one step of its samples' precision of the same flower at 8 bits (the 16-bit
+    // palette's colours were chosen by a quantizer).
+    void tiffLayoutsLibtiffCannotDecode_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<int>("tolerance");
+        SKIP_WITHOUT_THIRD_PARTY_FILES();
+        const QString rgb = QStringLiteral("flower-rgb-contig-08.tif");
+        const QString cmyk = QStringLiteral("flower-separated-contig-08.tif");
+        const struct {
+            const char* file;
+            QString reference;
+            int tolerance;
+        } rows[] = {{"flower-rgb-contig-02.tif", rgb, 85},
+                    {"flower-rgb-planar-02.tif", rgb, 85},
+                    {"flower-rgb-contig-04.tif", rgb, 17},
+                    {"flower-rgb-planar-04.tif", rgb, 17},
+                    {"flower-separated-contig-16.tif", cmyk, 2},
+                    {"flower-separated-planar-16.tif", cmyk, 2},
+                    {"flower-palette-16.tif", rgb, 16}};
+        const QString folder = testdata::thirdParty(QStringLiteral("libtiff-pics/depth/"));
+        for (const auto& row : rows)
+            QTest::newRow(row.file) << folder + row.file << folder + row.reference << row.tolerance;
+    }
+    void tiffLayoutsLibtiffCannotDecode() {
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        QFETCH(int, tolerance);
+        const Held dib(ReadFileIntoDIB(file));
+        QVERIFY(dib.dib != 0);
+        const Held expected(ReadFileIntoDIB(reference));
+        const QImage a = asRgb(dib.image()), b = asRgb(expected.image());
+        QCOMPARE(a.size(), b.size());
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                largest =
+                    std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+            }
+        QVERIFY2(largest <= tolerance, qPrintable(QString::number(largest)));
     }
 
     void photoCdIsReadAtItsBaseResolution() {

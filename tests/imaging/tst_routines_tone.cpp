@@ -93,6 +93,35 @@ private slots:
         }
     }
 
+    // Every colour channel becomes 255 minus itself, whatever the store; alpha and the source
+    // (shared with the result's caller) stay as they were; odd widths check the row padding.
+    void invertedPicture_data() {
+        QTest::addColumn<int>("format");
+        QTest::addRow("BGR888") << int(QImage::Format_BGR888);
+        QTest::addRow("RGB888") << int(QImage::Format_RGB888);
+        QTest::addRow("RGB32") << int(QImage::Format_RGB32);
+        QTest::addRow("ARGB32") << int(QImage::Format_ARGB32);
+        QTest::addRow("Indexed8") << int(QImage::Format_Indexed8);
+    }
+    void invertedPicture() {
+        QFETCH(int, format);
+        QImage source(7, 5, QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, qRgba(37 * x + y, 255 - 11 * y, 51 * x, 40 * y + x));
+        if (format != QImage::Format_ARGB32)
+            source = source.convertToFormat(QImage::Format(format));
+        const QImage kept = source.copy();
+        const QImage inverted = InvertedPicture(source);
+        QCOMPARE(inverted.size(), source.size());
+        QCOMPARE(source, kept);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const QRgb in = source.pixel(x, y), out = inverted.pixel(x, y);
+                QCOMPARE(out, qRgba(255 - qRed(in), 255 - qGreen(in), 255 - qBlue(in), qAlpha(in)));
+            }
+    }
+
     void smoothKnownPatterns() {
         // One white dot on black: the binomial kernel itself, divided by 16, rounded.
         QImage dot = uniform(5, 5, qRgb(0, 0, 0));

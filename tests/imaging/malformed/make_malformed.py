@@ -57,6 +57,15 @@ put('tiff-palette-without-colour-map.tif', tiff([(256, 4, 1, 8), (257, 4, 1, 8),
                                                  (262, 3, 1, 3), (273, 4, 1, 122), (277, 3, 1, 1),
                                                  (278, 4, 1, 8), (279, 4, 1, 64)], b'\0' * 64))
 
+# Strips that do not hold the rows the page declares: a strip cut short, a height inflated far past
+# the one strip there is, a second strip missing, and LZW data cut short.
+put('tiff-strip-bytes-cut.tif', tiff([(256, 4, 1, 64), (257, 4, 1, 64), (258, 3, 1, 8), (262, 3, 1, 1),
+                                      (273, 4, 1, 110), (277, 3, 1, 1), (278, 4, 1, 64),
+                                      (279, 4, 1, 1024)], b'\x80' * 1024))
+put('tiff-height-inflated.tif', tiff([(256, 4, 1, 64), (257, 4, 1, 65535), (258, 3, 1, 8), (262, 3, 1, 1),
+                                      (273, 4, 1, 110), (277, 3, 1, 1), (278, 4, 1, 64),
+                                      (279, 4, 1, 4096)], b'\x80' * 4096))
+
 def pcx(xmax, ymax, bits, planes, data=b''):
     h = struct.pack('<BBBBHHHHHH', 10, 5, 1, bits, 0, 0, xmax, ymax, 72, 72) + b'\0' * 48
     h += struct.pack('<BBHH', 0, planes, min(65534, ((xmax + 1) * bits + 15) // 16 * 2), 1) + b'\0' * 58
