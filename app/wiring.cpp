@@ -4,6 +4,7 @@
 
 #include "compose/compose_wiring.h"
 #include "document/document_wiring.h"
+#include "launcher/launcher_wiring.h"
 #include "operations/operations_wiring.h"
 #include "output/output_wiring.h"
 #include "shell/main_window.h"
@@ -17,6 +18,7 @@ void WireWindow(shell::Form1& form) {
     compose::WireCompose(form);
     output::WireOutput(form);
     operations::WireOperations(form);
+    launcher::WireLauncher(form);
     shell::Form1* f = &form;
     QObject::connect(f, &shell::Form1::closing, f, [f] { ShutDown(*f); });
 }

@@ -4,6 +4,7 @@
 #include "filters.h"
 #include "rotation.h"
 #include "slider_panel.h"
+#include "wave_window.h"
 #include "zoom.h"
 
 #include "shell/main_window.h"
@@ -51,6 +52,9 @@ void WireOperations(shell::Form1& form) {
                      [f] { OpenZoomPanel(*f, ZoomPanel::Resample); });
     OnUserMoveEnd(form.Slider7, [f](int percent) { ApplyZoomPercent(*f, percent); });
     OnEveryUserPosition(form.Slider3, [f](int percent) { ApplyZoomPercent(*f, percent); });
+
+    on(m.Deform, DeformAtOriginalSize);
+    on(m.Bordage, DeformWithFrame);
 }
 
 } // namespace operations

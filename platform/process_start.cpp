@@ -26,8 +26,12 @@ QStringList CommandWords(const QString& commandLine, const QString& extraArgumen
     return words;
 }
 
-int StartDetached(const QString& commandLine, const QString& extraArgument, const QString& appDir) {
-    const QStringList words = CommandWords(commandLine, extraArgument, appDir);
+int StartDetached(const QString& commandLine, const QString& extraArgument, const QString& appDir,
+                  const QString& workingDirectory) {
+    return StartDetachedWords(CommandWords(commandLine, extraArgument, appDir), workingDirectory);
+}
+
+int StartDetachedWords(const QStringList& words, const QString& workingDirectory) {
     if (words.isEmpty()) return ENOENT;
 
     std::vector<QByteArray> bytes;
@@ -43,9 +47,15 @@ int StartDetached(const QString& commandLine, const QString& extraArgument, cons
     posix_spawnattr_init(&attributes);
     // Its own session: the program outlives a terminal's signals to the workbench.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // The directory is entered in the child alone, between fork and exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray directory = workingDirectory.toLocal8Bit();
+    if (!directory.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
     pid_t pid = 0;
-    // glibc reports a failed exec (program missing, not executable) as the result here.
-    const int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    // glibc reports a failed exec (program missing, not executable) or chdir as the result here.
+    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return error;
     // Nobody waits for the program, but its exit status is collected so that no zombie stays.

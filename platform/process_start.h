@@ -16,7 +16,15 @@ QStringList CommandWords(const QString& commandLine, const QString& extraArgumen
                          const QString& appDir);
 
 // Starts the command detached, in a session of its own. Returns 0 once the program runs, else the
-// error number of the failed start (ENOENT for an empty command or a program that is not found).
-int StartDetached(const QString& commandLine, const QString& extraArgument, const QString& appDir);
+// error number of the failed start (ENOENT for an empty command or a program that is not found,
+// EACCES for a file that may not run). The program starts in workingDirectory when one is given
+// (a failure to enter it fails the start with its error number); this process's own current
+// directory never changes.
+int StartDetached(const QString& commandLine, const QString& extraArgument, const QString& appDir,
+                  const QString& workingDirectory = {});
+
+// The same for a program and its arguments given word by word (the first word a path, or a name
+// looked up in PATH). ENOENT for no words.
+int StartDetachedWords(const QStringList& words, const QString& workingDirectory = {});
 
 } // namespace platform

@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
   libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
   fonts-dejavu-core fonts-liberation
+  # programs the menus start: the colour picker, the palette tool, the read-me's opener
+  gcolor3 gpick xdg-utils
   # tests: real peers and a real X server
   xvfb xauth xclip x11-utils imagemagick graphicsmagick libtiff-tools
   # printing tests: a real CUPS scheduler with a PDF printer, and poppler to read the pages

@@ -30,6 +30,8 @@ struct ProgramValues {
     QString tempFile(const QString& name) const {
         return folder ? folder->file(name) : platform::tempFile(name);
     }
+    // The folder itself.
+    QString tempFolder() const { return folder ? folder->path() : platform::tempFolder(); }
 };
 
 } // namespace shell

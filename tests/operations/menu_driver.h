@@ -7,6 +7,7 @@
 #include "document/open_dialog.h"
 #include "shell/main_window.h"
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QMenu>
 #include <QSlider>
@@ -57,8 +58,9 @@ inline void openMenu(QMenu* menu) {
     menu->hide();
 }
 
-// A drag of the slider's handle through the positions, as the mouse gives them, then release.
-inline void drag(QSlider* slider, std::initializer_list<int> positions) {
+// A drag of the handle of a slider or scroll bar through the positions, as the mouse gives them,
+// then release.
+inline void drag(QAbstractSlider* slider, std::initializer_list<int> positions) {
     slider->setSliderDown(true);
     for (int position : positions)
         slider->setSliderPosition(position);

@@ -1,0 +1,31 @@
+#include "fixed_programs.h"
+
+#include "platform/process_start.h"
+#include "shell/main_window.h"
+
+namespace launcher {
+
+const FixedProgram fixedPrograms[4] = {
+    {&shell::MenuBar::idnu, "gcolor3", false, nullptr},
+    {&shell::MenuBar::nuanc, "quelbrin", true, nullptr},
+    {&shell::MenuBar::pal, "gpick", false, nullptr},
+    {&shell::MenuBar::readme, "xdg-open", false, "Lisez.moi"},
+};
+
+QStringList FixedProgramWords(const FixedProgram& fixed, const QString& appDir) {
+    const QString program = QString::fromLatin1(fixed.program);
+    QStringList words;
+    if (fixed.besideProgram)
+        words.append(appDir + program);
+    else
+        words = platform::CommandWords(program, QString(), appDir);
+    if (fixed.fileArgument != nullptr)
+        words.append(appDir + QString::fromLatin1(fixed.fileArgument));
+    return words;
+}
+
+void StartFixedProgram(shell::Form1& form, const FixedProgram& fixed) {
+    platform::StartDetachedWords(FixedProgramWords(fixed, form.state.appDir));
+}
+
+} // namespace launcher

@@ -1,0 +1,68 @@
+#include "program_items.h"
+
+#include "compose/outside_exchange.h"
+#include "platform/process_start.h"
+#include "shell/controls.h"
+#include "shell/main_window.h"
+#include "shell/status_line.h"
+
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace launcher {
+
+namespace {
+
+// The caption mark of a program that runs in the temporary folder without the working file.
+constexpr QChar inTemporaryFolderMark(0x00A3); // £
+
+// The temporary folder can be made a program's current directory.
+bool canEnter(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && ::access(QFile::encodeName(folder).constData(), X_OK) == 0;
+}
+
+} // namespace
+
+void OpenOutsideProgramsMenu(shell::Form1& form) {
+    compose::BeginOutsideExchange(form);
+}
+
+void LaunchProgram(shell::Form1& form) {
+    if (shell::FailureShown(form)) return;
+    const shell::MainWindowState& s = form.state;
+    const int n = s.programIndex;
+    if (n < 1 || n > 40) return;
+    const QString& command = s.programCommands[std::size_t(n)];
+    if (s.programCaptions[std::size_t(n)].startsWith(inTemporaryFolderMark)) {
+        const QString folder = form.program.tempFolder();
+        if (!canEnter(folder)) {
+            shell::ShowProgramMissing(form);
+            return;
+        }
+        platform::StartDetached(command, QString(), s.appDir, folder);
+        return;
+    }
+    // An empty command starts nothing: the working file is never run as a program.
+    platform::StartDetached(command, form.program.workingPath, s.appDir);
+}
+
+void LaunchSaveConverter(shell::Form1& form) {
+    const shell::MainWindowState& s = form.state;
+    const int n = s.converterIndex;
+    if (n < 1 || n > 10) return;
+    const int error = platform::StartDetached(s.converterCommands[std::size_t(n)],
+                                              form.program.workingPath, s.appDir);
+    if (error != 0) {
+        form.Text1->setText(QStringLiteral("Erreur d'écriture N°: ") + QString::number(error));
+        return;
+    }
+    const QString& caption = s.converterCaptions[std::size_t(n)];
+    const qsizetype bracket = caption.indexOf(QLatin1Char('('));
+    if (bracket < 0) return;
+    shell::SetStatus(form, QStringLiteral("Fichier sauvegardé avec ") + caption.left(bracket),
+                     shell::colours::darkBlue);
+}
+
+} // namespace launcher

@@ -1,0 +1,79 @@
+// "Confirmer" of the wave window on a real X server (Xvfb): the deformed picture is read back
+// from the clipboard by another process, xclip, as PNG and as BMP, while the main window's
+// clipboard watch has written it into the working file.
+#include "menu_driver.h"
+
+#include "../shell/window_fixture.h"
+
+#include "operations/form4.h"
+#include "operations/wave_window.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+
+using fixture::Window;
+
+namespace {
+
+// Runs xclip to its end while this process goes on serving the clipboard; its output, empty
+// when it failed.
+QByteArray xclipOut(const QString& target) {
+    QProcess process;
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                   QStringLiteral("-t"), target});
+    if (!process.waitForStarted(5000)) return {};
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
+        QTest::qWait(20);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+} // namespace
+
+class TestWaveClipboard : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void confirmedPictureReachesOtherPrograms();
+};
+
+void TestWaveClipboard::initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server");
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        QSKIP("xclip is not installed");
+}
+
+void TestWaveClipboard::confirmedPictureReachesOtherPrograms() {
+    Window w;
+    QVERIFY(w.openPicture(fixture::pattern(90, 70, 6)));
+    driver::choose(w->menus.Deform);
+    operations::Form4* wave = operations::WaveWindowOf(*w);
+    QVERIFY(wave);
+    driver::drag(wave->VEnergy, {85});
+    driver::drag(wave->HWave, {4});
+    driver::drag(wave->HEnergy, {20});
+    const QImage result = fixture::same(wave->result());
+    QTest::mouseClick(wave->Command1, Qt::LeftButton);
+
+    const QByteArray targets = xclipOut(QStringLiteral("TARGETS"));
+    for (const char* type : {"image/png", "image/bmp"}) {
+        QVERIFY2(targets.split('\n').contains(type), targets.constData());
+        QCOMPARE(fixture::same(QImage::fromData(xclipOut(QLatin1String(type)))), result);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 5000);
+    QCOMPARE(fixture::workingPicture(*w), result);
+}
+
+QTEST_MAIN(TestWaveClipboard)
+#include "tst_wave_clipboard.moc"
