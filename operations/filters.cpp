@@ -106,6 +106,10 @@ void Negative(Form1& form) {
         drawing = before;
         return shell::ShowFailure(form);
     }
+    // The inverted picture becomes the current one too: a command that does not re-read the
+    // working file first (the 8-bit option) must not bring back the picture from before.
+    // A 24-bit drawing is shared with the new handle, not copied.
+    document::SetCurrent(form, imaging::DIBFromImage(drawing));
     shell::AdoptWrittenPicture(form, drawing);
     shell::RefreshDisplay(form);
 }

@@ -52,6 +52,7 @@ private slots:
     void halftone_data();
     void halftone();
     void negative();
+    void negativeThenEightBitOption();
     void negativeOfPalettePicture();
     void colourOptions();
     void openingWithEightBitOption();
@@ -530,11 +531,28 @@ void TestOperationMenus::negative() {
     QImage inverted = fixture::same(picture);
     inverted.invertPixels();
     QCOMPARE(fixture::workingPicture(*w), inverted);
-    QCOMPARE(w->program.currentDib, current); // the next menu reads the inverted file
+    // The current picture is the inverted one, so the 8-bit option, which does not re-read the
+    // file, reduces the negative and not the picture from before.
+    QVERIFY(w->program.currentDib != current);
+    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), inverted);
     QVERIFY(w->Text1->text().startsWith(w->state.openedPath));
     driver::choose(w->menus.negatif);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
     driver::choose(w->menus.defaire);
+    QCOMPARE(fixture::workingPicture(*w), inverted);
+}
+
+// The 8-bit option works on the current picture without re-reading the file: after a negative it
+// reduces the negative (a picture of few colours keeps them exactly).
+void TestOperationMenus::negativeThenEightBitOption() {
+    Window w;
+    const QImage picture = fixture::pattern(16, 12, 8); // 192 colours
+    QVERIFY(w.openPicture(picture));
+    driver::choose(w->menus.negatif);
+    QImage inverted = fixture::same(picture);
+    inverted.invertPixels();
+    driver::choose(w->menus.huitbit);
+    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("256"));
     QCOMPARE(fixture::workingPicture(*w), inverted);
 }
 
