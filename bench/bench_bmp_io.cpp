@@ -150,11 +150,7 @@ BENCHMARK(BM_WriteDIBToFile)
     ->Args({16, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_WriteDIBToFile_settled)
-    ->Arg(0)
-    ->Arg(17)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_WriteDIBToFile_settled)->Arg(0)->Arg(17)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QtWrite_Bmp)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

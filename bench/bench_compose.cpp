@@ -40,14 +40,9 @@
 
 namespace {
 
-using imaging::DibHandle;
+using bench::seconds;
 
-double seconds(const std::function<void()>& run) {
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
+using imaging::DibHandle;
 
 void rightClick(shell::Form1& form, QPointF at) {
     QWidget* view = form.Image1;
@@ -73,10 +68,6 @@ struct Bench : bench::BenchWindow {
         };
     }
 
-    void openMenu(QMenu* menu) {
-        menu->popup(QPoint());
-        menu->hide();
-    }
     void openPhoto() {
         openMenu(form->menus.Fichier);
         form->menus.Ouvrir->popup(QPoint());
@@ -92,20 +83,6 @@ struct Bench : bench::BenchWindow {
     void openEditMenus(QMenu* submenu) {
         openMenu(form->menus.Edition);
         if (submenu != nullptr) openMenu(submenu);
-    }
-    // Replacing a file as big as the working file, as a step does.
-    double writeOverWorkingSize(DibHandle dib) {
-        const QString path = folder.filePath("floor.bmp");
-        QFile::remove(path);
-        QFile::copy(program.workingPath, path);
-        const double w = seconds([&] { imaging::WriteDIBToFile(dib, path, imaging::FormatBmp); });
-        QFile::remove(path);
-        return w;
-    }
-    // A full refresh of the working file as it is now: read and scaled again.
-    double fullRefresh() {
-        form->displayCache.clear();
-        return seconds([&] { shell::RefreshDisplay(*form); });
     }
 };
 

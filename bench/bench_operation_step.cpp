@@ -30,14 +30,9 @@
 
 namespace {
 
-using imaging::DibHandle;
+using bench::seconds;
 
-double seconds(const std::function<void()>& run) {
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
+using imaging::DibHandle;
 
 struct Bench : bench::BenchWindow {
     QString photoPath;
@@ -61,10 +56,6 @@ struct Bench : bench::BenchWindow {
             std::fprintf(stderr, "the photo did not open\n");
             std::exit(1);
         }
-    }
-    void openMenu(QMenu* menu) {
-        menu->popup(QPoint());
-        menu->hide();
     }
     // The floor: the routine on currentDib, one write of its result over a file as big as the
     // working file (a step replaces the working file, and freeing the old file's blocks is part

@@ -36,14 +36,9 @@
 
 namespace {
 
-using imaging::DibHandle;
+using bench::seconds;
 
-double seconds(const std::function<void()>& run) {
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
+using imaging::DibHandle;
 
 // The best of `runs` runs of an item and of its floor, run in turn, so that a busy moment of the
 // machine weighs on both.
@@ -91,10 +86,6 @@ struct Bench : bench::BenchWindow {
             std::fprintf(stderr, "the photo did not open\n");
             std::exit(1);
         }
-    }
-    void openMenu(QMenu* menu) {
-        menu->popup(QPoint());
-        menu->hide();
     }
     // The item, from a fresh opening of the photo and the "Sauvegarder" menu, writing a new file.
     double item(QAction* action, const QString& name) {

@@ -40,15 +40,10 @@
 
 namespace {
 
+using bench::seconds;
+
 using imaging::DibHandle;
 using imaging::RasterOperation;
-
-double seconds(const std::function<void()>& run) {
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
 
 double best(int runs, const std::function<void()>& run) {
     double b = 1e9;
@@ -75,10 +70,6 @@ struct Bench : bench::BenchWindow {
                                     secondPath, imaging::FormatBmp);
     }
 
-    void openMenu(QMenu* menu) {
-        menu->popup(QPoint());
-        menu->hide();
-    }
     void openPhoto() {
         document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
             return photoPath;
@@ -91,18 +82,6 @@ struct Bench : bench::BenchWindow {
             std::fprintf(stderr, "the photo did not open\n");
             std::exit(1);
         }
-    }
-    double writeOverWorkingSize(DibHandle dib) {
-        const QString path = folder.filePath("floor.bmp");
-        QFile::remove(path);
-        QFile::copy(program.workingPath, path);
-        const double w = seconds([&] { imaging::WriteDIBToFile(dib, path, imaging::FormatBmp); });
-        QFile::remove(path);
-        return w;
-    }
-    double fullRefresh() {
-        form->displayCache.clear();
-        return seconds([&] { shell::RefreshDisplay(*form); });
     }
     // The raster operation over the whole picture, as the floors count it.
     double rasterOperation(const QImage& destination, const QImage& source, DibHandle& result) {

@@ -132,10 +132,6 @@ struct Bench : bench::BenchWindow {
             std::exit(1);
         }
     }
-    static void openMenu(QMenu* menu) {
-        menu->popup(QPoint());
-        menu->hide();
-    }
 };
 
 void waveWindow(Bench& b) {

@@ -3,9 +3,20 @@
 #include "app/start_up.h"
 #include "app/wiring.h"
 
+#include "shell/display.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 
 namespace bench {
+
+double seconds(const std::function<void()>& run) {
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
 
 BenchWindow::BenchWindow(const QByteArray& configuration) {
     qputenv("LUMBRADO_TEMP", folder.filePath("temp").toUtf8());
@@ -22,6 +33,25 @@ BenchWindow::BenchWindow(const QByteArray& configuration) {
     environment.screen.widthTwips = 1920 * 15;
     environment.screen.heightTwips = 1080 * 15;
     app::StartUp(*form, environment);
+}
+
+void BenchWindow::openMenu(QMenu* menu) {
+    menu->popup(QPoint());
+    menu->hide();
+}
+
+double BenchWindow::writeOverWorkingSize(imaging::DibHandle dib) {
+    const QString path = folder.filePath("floor.bmp");
+    QFile::remove(path);
+    QFile::copy(program.workingPath, path);
+    const double w = seconds([&] { imaging::WriteDIBToFile(dib, path, imaging::FormatBmp); });
+    QFile::remove(path);
+    return w;
+}
+
+double BenchWindow::fullRefresh() {
+    form->displayCache.clear();
+    return seconds([&] { shell::RefreshDisplay(*form); });
 }
 
 } // namespace bench

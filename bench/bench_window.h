@@ -3,15 +3,22 @@
 // A main window started as the program starts it (wired, configuration read, 1920 x 1080 screen
 // at 15 twips per pixel), in a temporary folder of its own, for the window-level benchmarks.
 
+#include "imaging/dib.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace bench {
+
+// The wall-clock seconds that run takes.
+double seconds(const std::function<void()>& run);
 
 struct BenchWindow {
     QTemporaryDir folder;
@@ -20,6 +27,14 @@ struct BenchWindow {
 
     // configuration: the Vistoral.ini the window reads at start-up.
     explicit BenchWindow(const QByteArray& configuration);
+
+    // Opens and closes a menu, so that its opening handler runs as the user's click runs it.
+    static void openMenu(QMenu* menu);
+    // The seconds of writing dib as a BMP over a file as big as the working file, as a step
+    // replaces the working file (freeing the old file's blocks is part of it).
+    double writeOverWorkingSize(imaging::DibHandle dib);
+    // The seconds of a full refresh of the working file as it is now: read and scaled again.
+    double fullRefresh();
 };
 
 } // namespace bench
