@@ -2,7 +2,8 @@
 // pixel store. Which decoder reads what:
 //   BMP, DIB, .rle (Windows and OS/2 bitmaps)    our own reader (readers/read_bmp)
 //   TIFF                                         libtiff (readers/read_tiff)
-//   JPEG, PNG, WebP, ICO, CUR                    Qt's readers (readers/read_qt)
+//   JPEG, PNG, WebP, ICO, CUR                    Qt's readers (readers/read_qt); JPEG Qt
+//                                                refuses: GraphicsMagick
 //   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
 //   PBM/PGM/PPM, GIF, the TIFF layouts libtiff refuses, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
@@ -133,8 +134,16 @@ Decoded decode(const SourceFile& file, const QString& path) {
     const QByteArray data = file.readAll();
     if (data.size() != file.size()) return Decoded::fail(QStringLiteral("read error"));
     switch (kind) {
-    case FileKind::Jpeg:
-        return upright(readWithQt(data, "jpeg"), recordedOrientation(data, kind));
+    case FileKind::Jpeg: {
+        // What Qt's reader refuses but libjpeg's recovery decodes (damaged entropy data, as
+        // cameras and cut downloads produce): GraphicsMagick.
+        Decoded decoded = readWithQt(data, "jpeg");
+        if (!decoded.error.isEmpty()) {
+            Decoded byMagick = readWithMagick(data, "JPEG");
+            if (byMagick.error.isEmpty()) decoded = std::move(byMagick);
+        }
+        return upright(std::move(decoded), recordedOrientation(data, kind));
+    }
     case FileKind::Png:
         return upright(readWithQt(data, "png"), recordedOrientation(data, kind));
     case FileKind::Gif: {

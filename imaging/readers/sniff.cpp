@@ -78,11 +78,23 @@ bool isInfoHeaderSize(std::uint32_t size) {
            size == 108 || size == 124;
 }
 
+// The start of image, then a first segment whose 0xFF byte is damaged: its marker code is one a
+// JPEG header begins with and its length is plausible. libjpeg skips the damaged byte (with a
+// warning) and decodes the rest.
+bool isJpegWithDamagedMarker(const QByteArray& head) {
+    if (head.size() < 6 || !startsWith(head, "\xFF\xD8")) return false;
+    const unsigned code = uchar(head[3]);
+    const unsigned length = unsigned(uchar(head[4])) << 8 | uchar(head[5]);
+    const bool headerSegment = (code >= 0xE0 && code <= 0xEF) || code == 0xDB || code == 0xC4 ||
+                               code == 0xFE || code == 0xDD || (code >= 0xC0 && code <= 0xC2);
+    return headerSegment && length >= 2;
+}
+
 } // namespace
 
 FileKind sniffFileKind(const QByteArray& head, const QByteArray& tail, const QString& extension) {
     if (startsWith(head, "BM") || startsWith(head, "BA")) return FileKind::Bmp;
-    if (startsWith(head, "\xFF\xD8\xFF")) return FileKind::Jpeg;
+    if (startsWith(head, "\xFF\xD8\xFF") || isJpegWithDamagedMarker(head)) return FileKind::Jpeg;
     if (startsWith(head, "\x89PNG\r\n\x1A\n")) return FileKind::Png;
     if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a")) return FileKind::Gif;
     if (startsWith(head, "RIFF") && startsWith(head, "WEBP", 8)) return FileKind::WebP;

@@ -522,6 +522,19 @@ private slots:
         QTest::newRow("headerless dib") << headerlessDib(indexed) << "clip.dib" << true;
         QTest::newRow("headerless dib named .bmp") << headerlessDib(indexed) << "clip.bmp" << false;
         QTest::newRow("jif") << encoded("JPEG") << "photo.jif" << true;
+        // The first marker's 0xFF byte damaged: still a JPEG, which libjpeg decodes.
+        QByteArray damaged = encoded("JPEG");
+        damaged[2] = '\0';
+        QTest::newRow("jpeg with its third byte damaged") << damaged << "damaged.jpg" << true;
+        // One byte of the entropy-coded data damaged: decoded with libjpeg's warning.
+        QByteArray corrupt = encoded("JPEG");
+        const qsizetype scan = corrupt.indexOf("\xFF\xDA");
+        QVERIFY(scan > 0);
+        qsizetype at = scan + 40;
+        while (uchar(corrupt[at]) >= 0xAA)
+            ++at;
+        corrupt[at] = char(uchar(corrupt[at]) ^ 0x55);
+        QTest::newRow("jpeg with a corrupt entropy byte") << corrupt << "corrupt.jpg" << true;
     }
     void chosenByContent() {
         QFETCH(QByteArray, content);
