@@ -104,7 +104,8 @@ Decoded upright(Decoded decoded, int orientation) {
     if (!decoded.error.isEmpty() || orientation == 1) return decoded;
     QImage turned = uprightPicture(decoded.image, orientation);
     if (turned.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    return Decoded::ok(std::move(turned));
+    decoded.image = std::move(turned);
+    return decoded;
 }
 
 Decoded decode(const SourceFile& file, const QString& path) {
@@ -137,6 +138,11 @@ Decoded decode(const SourceFile& file, const QString& path) {
     case FileKind::Jpeg: {
         // What Qt's reader refuses but libjpeg's recovery decodes (damaged entropy data, as
         // cameras and cut downloads produce): GraphicsMagick.
+        // A file cut short is refused, as by every reader here, not shown with grey rows: its
+        // last scan has no end-of-image marker after it (coded data never holds 0xFF 0xD9).
+        const qsizetype lastScan = data.lastIndexOf("\xFF\xDA");
+        if (lastScan < 0 || data.indexOf("\xFF\xD9", lastScan) < 0)
+            return Decoded::fail(QStringLiteral("the file ends before its last rows"));
         Decoded decoded = readWithQt(data, "jpeg");
         if (!decoded.error.isEmpty()) {
             Decoded byMagick = readWithMagick(data, "JPEG");
@@ -221,6 +227,9 @@ DibHandle ReadFileIntoDIB(const QString& path) {
                                              : result.error);
         return 0;
     }
+    // A picture decoded past damaged data opens, and ilerr.out says what was recovered from.
+    for (const QString& warning : result.warnings)
+        reportFailure("ReadFileIntoDIB", path, QStringLiteral("read with a warning: ") + warning);
     const DibHandle handle = registerPicture(std::move(result.image));
     if (handle == 0) reportFailure("ReadFileIntoDIB", path, QStringLiteral("no handle left"));
     return handle;

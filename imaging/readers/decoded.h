@@ -6,15 +6,17 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace imaging::readers {
 
 struct Decoded {
-    QImage image;  // in the pixel store (dib.h) when error is empty
-    QString error; // non-empty on failure
+    QImage image;         // in the pixel store (dib.h) when error is empty
+    QString error;        // non-empty on failure
+    QStringList warnings; // what the decoder recovered from (damaged data), for ilerr.out
 
-    static Decoded fail(QString reason) { return {QImage(), std::move(reason)}; }
-    static Decoded ok(QImage picture) { return {std::move(picture), QString()}; }
+    static Decoded fail(QString reason) { return {QImage(), std::move(reason), {}}; }
+    static Decoded ok(QImage picture) { return {std::move(picture), QString(), {}}; }
 };
 
 // Refuses a declared size whose pixels need more than kMaxPictureBytes, before anything is

@@ -6,12 +6,33 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 namespace imaging::readers {
 
 namespace {
+
+// The warnings Qt's image readers log while this thread decodes (libjpeg's "Corrupt JPEG data",
+// for one), collected for ilerr.out and still passed on to the handler in place before.
+thread_local QStringList* collectedWarnings = nullptr;
+QtMessageHandler passedOn = nullptr;
+
+void collectReaderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (collectedWarnings && type == QtWarningMsg && context.category &&
+        QByteArrayView(context.category).startsWith("qt.gui.imageio"))
+        collectedWarnings->append(text);
+    if (passedOn)
+        passedOn(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+void collectWarningsFromNowOn() {
+    static std::once_flag once;
+    std::call_once(once, [] { passedOn = qInstallMessageHandler(collectReaderWarnings); });
+}
 
 // Qt's default of 256 MB would refuse big photos; the library's own limit is 1 GiB.
 void raiseAllocationLimit() {
@@ -57,7 +78,11 @@ Decoded readWithQt(const QByteArray& data, const char* format) {
         if (QString error = checkDeclaredSize(size.width(), size.height(), 32); !error.isEmpty())
             return Decoded::fail(error);
     }
+    collectWarningsFromNowOn();
+    QStringList warnings;
+    collectedWarnings = &warnings;
     const QImage decoded = reader.read();
+    collectedWarnings = nullptr;
     if (decoded.isNull()) return Decoded::fail(reader.errorString());
     // Transparent parts are shown on white, not as the black their colour channels often hold.
     const QImage image = FlattenedOnWhite(decoded);
@@ -66,7 +91,9 @@ Decoded readWithQt(const QByteArray& data, const char* format) {
         return Decoded::fail(error);
     QImage stored = toStore(image);
     if (stored.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    return Decoded::ok(stored);
+    Decoded result = Decoded::ok(stored);
+    result.warnings = warnings;
+    return result;
 }
 
 } // namespace imaging::readers

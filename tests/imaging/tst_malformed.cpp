@@ -6,6 +6,7 @@
 #include "imaging/error_report.h"
 #include "read_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -197,6 +198,56 @@ private slots:
         const int before = reportLines();
         QCOMPARE(ReadFileIntoDIB(path), 0);
         QCOMPARE(reportLines(), before + 1);
+        QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));
+    }
+
+    // A JPEG with one damaged byte of entropy-coded data opens as browsers show it, and
+    // ilerr.out says what libjpeg recovered from.
+    void jpegWithCorruptDataOpensWithItsWarning() {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 5, (x ^ y) * 3));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "JPEG", 90));
+        // A restart marker where none is due, in the middle of the entropy-coded data.
+        const qsizetype at = bytes.indexOf("\xFF\xDA") + 60;
+        bytes[at] = char(0xFF);
+        bytes[at + 1] = char(0xD3);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("corrupt.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const DibHandle dib = ReadFileIntoDIB(path);
+        QVERIFY(dib != 0);
+        DIBFree(dib);
+        QFile report(errorReportPath());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY(text.contains(QStringLiteral("ReadFileIntoDIB ") + path +
+                              QStringLiteral(": read with a warning: Corrupt JPEG data")));
+    }
+
+    // The same JPEG cut short before its last rows: refused, as every reader refuses a file
+    // cut short, instead of shown with grey rows.
+    void jpegCutShortRefused() {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 40, 90));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "JPEG", 90));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cut.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes.left(bytes.indexOf("\xFF\xDA") + 20));
+        file.close();
+        QCOMPARE(ReadFileIntoDIB(path), 0);
         QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));
     }
 
