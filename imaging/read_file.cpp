@@ -8,6 +8,7 @@
 //   PBM/PGM/PPM, GIF, the TIFF layouts libtiff refuses, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
 //   GEM IMG                                      our own decoder (readers/read_gem)
+//   icons and cursors both refuse                our own decoder (readers/read_icon)
 //   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
 //   Sun raster: RLE 24/32-bit, and what GM refuses  our own decoder (readers/read_sun)
 // Declared sizes are checked from the headers before any decoder allocates pixels. Photos are
@@ -20,6 +21,7 @@
 #include "readers/orientation.h"
 #include "readers/read_bmp.h"
 #include "readers/read_gem.h"
+#include "readers/read_icon.h"
 #include "readers/read_magick.h"
 #include "readers/read_qt.h"
 #include "readers/read_sun.h"
@@ -167,7 +169,10 @@ Decoded decode(const SourceFile& file, const QString& path) {
         Decoded decoded = readWithQt(data, kind == FileKind::Ico ? "ico" : "cur");
         if (decoded.error.isEmpty()) return decoded;
         Decoded byMagick = readWithMagick(data, "ICON");
-        return byMagick.error.isEmpty() ? byMagick : decoded;
+        if (byMagick.error.isEmpty()) return byMagick;
+        // Both refuse a directory whose sizes disagree with the bitmap's own header.
+        Decoded ours = readIconBitmap(data);
+        return ours.error.isEmpty() ? ours : decoded;
     }
     case FileKind::Pnm: {
         // GraphicsMagick reads every plain and raw variant, with its own scaling of maxval.

@@ -196,6 +196,24 @@ QByteArray targaWithAlpha(const QImage& argb) {
     return t;
 }
 
+// A 2 x 4 cursor of 1 bit whose directory gives a wrong resource size (as some cursor makers
+// write it): black and red, with pixels (0, 3) and (1, 1) hidden by the AND mask.
+QByteArray cursorWithWrongDirectory() {
+    QByteArray c;
+    const auto u16 = [&c](int v) { c += char(v & 0xff), c += char(v >> 8); };
+    const auto u32 = [&](int v) { u16(v & 0xffff), u16(v >> 16); };
+    u16(0), u16(2), u16(1);                           // reserved, cursor, one entry
+    c += char(2), c += char(4), c += '\0', c += '\0'; // 2 x 4, no palette count
+    u16(0), u16(0), u32(8), u32(22);                  // hot spot, wrong size, offset
+    u32(40), u32(2), u32(8), u16(1), u16(1), u32(0), u32(0), u32(0), u32(0), u32(2), u32(2);
+    u32(0x00000000), u32(0x00ff0000);         // black, red (B, G, R, 0)
+    for (int bits : {0x80, 0x40, 0xC0, 0x00}) // colour rows, bottom-up
+        c += char(bits), c += QByteArray(3, '\0');
+    for (int bits : {0x80, 0x00, 0x40, 0x00}) // AND rows, bottom-up
+        c += char(bits), c += QByteArray(3, '\0');
+    return c;
+}
+
 } // namespace
 
 class TestReadUpright : public QObject {
@@ -278,6 +296,37 @@ private slots:
                                     .arg(qGreen(a))
                                     .arg(qBlue(a))));
         }
+    }
+
+    // Cursors whose directory disagrees with their bitmap, which Qt and GraphicsMagick refuse,
+    // read from the bitmap's own header, the masked pixels on white.
+    void cursorsWithDisagreeingDirectory_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<QRgb>>("pixels"); // row by row
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), red = qRgb(255, 0, 0);
+        QTest::newRow("made here")
+            << QString() << QList<QRgb>{black, black, red, white, black, red, white, black};
+        if (!testdata::haveThirdParty()) return;
+        for (const char* name : {"mask_1.cur", "mask_L.cur"})
+            QTest::newRow(name) << testdata::thirdParty(QStringLiteral("pillow/ico-cur/good/") +
+                                                        name)
+                                << QList<QRgb>{black, white, white, white};
+    }
+    void cursorsWithDisagreeingDirectory() {
+        QFETCH(QString, file);
+        QFETCH(QList<QRgb>, pixels);
+        if (file.isEmpty()) {
+            file = folder_.filePath(QStringLiteral("made.cur"));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(cursorWithWrongDirectory());
+        }
+        const Held dib(ReadFileIntoDIB(file));
+        QVERIFY(dib.dib != 0);
+        const QImage read = dib.image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(qsizetype(read.width()) * read.height(), pixels.size());
+        for (int i = 0; i < pixels.size(); ++i)
+            QCOMPARE(read.pixel(i % read.width(), i / read.width()), pixels[i]);
     }
 
     // Third-party pictures saved with each orientation read as their upright original, within
