@@ -14,12 +14,24 @@ namespace {
 using imaging::readers::MagickRequest;
 using imaging::readers::MagickResult;
 
+// GraphicsMagick hands some formats it recognises by content to outside programs through the
+// shell (its "delegates": ilbmtoppm and the like) and may fetch URLs: a picture file must never
+// make this process run a program or reach the network. Only its own file reads and writes pass.
+MagickPassFail refuseProgramsAndUrls(const MagickLib::ConfirmAccessMode mode, const char* /*path*/,
+                                     MagickLib::ExceptionInfo* /*exception*/) {
+    return mode == MagickLib::FileReadConfirmAccessMode ||
+                   mode == MagickLib::FileWriteConfirmAccessMode
+               ? MagickPass
+               : MagickFail;
+}
+
 // GraphicsMagick is initialised once per process, with its limits: it holds 8 bytes per pixel
 // (16-bit quantum), so 1 GiB of cache is 128 M pixels; no disk cache.
 void initialiseMagick(std::int64_t maxBytes) {
     static std::once_flag once;
     std::call_once(once, [maxBytes] {
         Magick::InitializeMagick(nullptr);
+        MagickLib::MagickSetConfirmAccessHandler(refuseProgramsAndUrls);
         const MagickLib::magick_int64_t limit = maxBytes;
         MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, limit);
         MagickLib::SetMagickResourceLimit(MagickLib::MapResource, limit);

@@ -251,6 +251,27 @@ private slots:
         QVERIFY(errorReportMentions(QStringLiteral("ReadFileIntoDIB"), path));
     }
 
+    // A file that GraphicsMagick recognises by content as a format it hands to an outside
+    // program (ilbmtoppm) is refused without running any program: a stand-in ilbmtoppm first
+    // on PATH would leave a mark.
+    void noOutsideProgramRunsWhileReading() {
+        QTemporaryDir bin;
+        const QString mark = bin.filePath(QStringLiteral("ran"));
+        QFile program(bin.filePath(QStringLiteral("ilbmtoppm")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(("#!/bin/sh\ntouch '" + mark + "'\n").toUtf8());
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        const DibHandle dib = ReadFileIntoDIB(QStringLiteral(
+            LUMBRADO_SOURCE_DIR "/tests/imaging/malformed/fuzz-cur-ilbm-delegate.cur"));
+        qputenv("PATH", path);
+        DIBFree(dib);
+        QCOMPARE(dib, 0);
+        QVERIFY(!QFile::exists(mark));
+    }
+
     void missingFileRefused() {
         const QString file = QStringLiteral("/nonexistent/folder/picture.bmp");
         QCOMPARE(ReadFileIntoDIB(file), 0);
