@@ -1,5 +1,6 @@
 #include "special_clipboard.h"
 
+#include "reduced_copy.h"
 #include "view_mouse.h"
 
 #include "document/open_image.h"
@@ -18,18 +19,6 @@ namespace compose {
 using document::AssignDib;
 using shell::Form1;
 using shell::MainWindowState;
-
-namespace {
-
-// The picture of a clip file as the picture layer loads it; null when it cannot be read.
-QImage clipFilePicture(const QString& path) {
-    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(path);
-    const QImage picture = imaging::DIBImage(dib); // shares the pixels, which outlive the handle
-    imaging::DIBFree(dib);
-    return picture;
-}
-
-} // namespace
 
 QString SpecialClipboardPath(const Form1& form) {
     return form.program.tempFile(QStringLiteral("prespap.bmp"));
@@ -56,7 +45,7 @@ void ShowSpecialClip(Form1& form) {
     MainWindowState& s = form.state;
     if (s.halftoneShown == 1) return shell::ShowFailure(form);
     document::TakeUndoSnapshot(form);
-    const QImage clipPicture = clipFilePicture(SpecialClipboardPath(form));
+    const QImage clipPicture = PictureOfFile(SpecialClipboardPath(form));
     if (clipPicture.isNull()) return shell::ShowFailure(form);
     document::LoadTakenPicture(form, clipPicture,
                                {.openedPath = s.openedPath,

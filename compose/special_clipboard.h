@@ -22,10 +22,11 @@ inline const QString specialClipboardTitle = QStringLiteral("Presse-papier spéc
 inline const QString insertionPrompt = QStringLiteral(
     "Cliquez à droite sur le coin supérieur gauche de l'endroit où insérer le Clip.");
 
-// specialClipboardPath: the clip's file in the window's temporary folder.
+// The clip's file in the window's temporary folder.
 QString SpecialClipboardPath(const shell::Form1& form);
 
-// keptColourDepthLabel = colourDepthLabel, keptLoadPath = loadPath.
+// Keeps the current picture's colour label and load path as the clip's own
+// (keptColourDepthLabel, keptLoadPath).
 void KeepClipLabels(shell::Form1& form);
 
 // Writes the view's full-size picture (as last loaded from the working file) as the clip, then

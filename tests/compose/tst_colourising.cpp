@@ -30,10 +30,6 @@ namespace colours = shell::colours;
 
 namespace {
 
-QImage current(const Form1& f) {
-    return fixture::same(imaging::DIBImage(f.program.currentDib));
-}
-
 // A click on an option button where a user clicks it: on its round mark.
 void clickOption(QRadioButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
@@ -186,7 +182,7 @@ void TestColourising::opening() {
     QCOMPARE(fixture::same(f.Picture3->image()), expectedSample(f, Qt::black, 0));
     // Opening touches neither the working file nor the picture.
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QCOMPARE(current(f), fixture::same(w.picture));
+    QCOMPARE(fixture::currentPicture(f), fixture::same(w.picture));
 }
 
 void TestColourising::reductionPercentages_data() {
@@ -269,7 +265,7 @@ void TestColourising::operatorTable() {
     QCOMPARE(fixture::workingPicture(f), expected);
     QCOMPARE(fixture::same(f.Picture1->image()), expected);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), expected);
-    QCOMPARE(current(f), expected);
+    QCOMPARE(fixture::currentPicture(f), expected);
     QVERIFY(f.Frame4->isHidden());
     // The refreshed status text, the label kept.
     QVERIFY(f.Text1->text().startsWith(opened + QStringLiteral("        80 x 120 ")));

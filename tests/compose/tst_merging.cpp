@@ -26,10 +26,6 @@ namespace colours = shell::colours;
 
 namespace {
 
-QImage current(const Form1& f) {
-    return fixture::same(imaging::DIBImage(f.program.currentDib));
-}
-
 void clickOption(QRadioButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
 }
@@ -280,7 +276,7 @@ void TestMerging::confirmPlacesTheSecondPicture() {
     QCOMPARE(fixture::workingPicture(f), merged);
     QCOMPARE(fixture::same(f.Picture1->image()), merged);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), merged);
-    QCOMPARE(current(f), merged);
+    QCOMPARE(fixture::currentPicture(f), merged);
     QCOMPARE(f.state.undoDib, before);
     QCOMPARE(f.state.mergeState, qint16(-1));
     QVERIFY(f.Frame6->isHidden());
@@ -398,7 +394,7 @@ void TestMerging::undoAfterDrops() {
     clicks::drag(f, QPointF(0, 0), QPointF(10, 20));
     driver::choose(f.menus.defaire);
     QCOMPARE(fixture::workingPicture(f), fixture::same(w.picture));
-    QCOMPARE(current(f), fixture::same(w.picture));
+    QCOMPARE(fixture::currentPicture(f), fixture::same(w.picture));
 }
 
 // A 6000-pixel-wide picture: placing the second at pixel 3000 is 45000 twips, beyond 16 bits.
@@ -428,7 +424,7 @@ void TestMerging::failedDropKeepsTheLastPlacement() {
     QCOMPARE(f.Text1->text(), f.state.failureText);
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
     QCOMPARE(fixture::same(f.Picture1->image()), w.mergedAt(20, 30));
-    QCOMPARE(current(f), w.mergedAt(20, 30));
+    QCOMPARE(fixture::currentPicture(f), w.mergedAt(20, 30));
     // Placing goes on.
     clicks::drag(f, QPointF(90, 90), QPointF(40, 50));
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(40, 50));

@@ -23,10 +23,6 @@ namespace {
 const QString prompt = QStringLiteral("Cliquez à droite sur le coin supérieur gauche du Clip.");
 const QString refused = QStringLiteral("Le second point doit être à droite et en bas du premier!");
 
-QImage current(const Form1& f) {
-    return fixture::same(imaging::DIBImage(f.program.currentDib));
-}
-
 // A window showing a 200 x 150 picture at its own size, the selection started from the menu.
 struct Selecting : Window {
     QImage picture = fixture::pattern(200, 150, 4);
@@ -188,7 +184,7 @@ void TestRectangleSelection::cutAndUndo() {
                        colours::darkCyan));
     const QImage piece = w.picture.copy(10, 20, 50, 30);
     QCOMPARE(fixture::workingPicture(f), piece);
-    QCOMPARE(current(f), piece);
+    QCOMPARE(fixture::currentPicture(f), piece);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), piece);
     QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
     QVERIFY(f.Text1->text().startsWith(opened + QStringLiteral("        30 x 50 ")));

@@ -23,10 +23,6 @@ namespace {
 const QString insertPrompt = QStringLiteral(
     "Cliquez à droite sur le coin supérieur gauche de l'endroit où insérer le Clip.");
 
-QImage current(const Form1& f) {
-    return fixture::same(imaging::DIBImage(f.program.currentDib));
-}
-
 QString clipPath(const Form1& f) {
     return compose::SpecialClipboardPath(f);
 }
@@ -146,7 +142,7 @@ void TestSpecialClipboard::copyThenShow() {
     QVERIFY(w.show(a, "a.bmp"));
     const QString aPath = f.state.loadPath;
     driver::choose(f.menus.Seize); // the label the picture has when copied: " 16"
-    const QImage copied = current(f);
+    const QImage copied = fixture::currentPicture(f);
     driver::choose(f.menus.copier);
     QCOMPARE(clip(f), copied);
     QCOMPARE(f.Text1->text(), QStringLiteral("Presse-papier spécial")); // the submenu's, no other
@@ -158,7 +154,7 @@ void TestSpecialClipboard::copyThenShow() {
     const QString bPath = f.state.openedPath;
     driver::choose(f.menus.Visclp);
     QCOMPARE(fixture::workingPicture(f), copied);
-    QCOMPARE(current(f), copied);
+    QCOMPARE(fixture::currentPicture(f), copied);
     QCOMPARE(f.state.colourDepthLabel, QStringLiteral(" 16"));
     QCOMPARE(f.state.loadPath, aPath);
     QVERIFY(f.Text1->text().startsWith(bPath + QStringLiteral("        40 x 60 ")));
@@ -207,7 +203,7 @@ void TestSpecialClipboard::showAfterSelection() {
     driver::choose(f.menus.Clipcpb);
     rightClick(f, QPointF(10, 10));
     rightClick(f, QPointF(40, 30));
-    const QImage piece = current(f);
+    const QImage piece = fixture::currentPicture(f);
     QVERIFY(w.show(fixture::pattern(50, 50, 4), "b.bmp"));
     driver::choose(f.menus.Visclp);
     QCOMPARE(fixture::workingPicture(f), piece);
@@ -228,7 +224,7 @@ void TestSpecialClipboard::cutPicture() {
     QCOMPARE(f.state.keptColourDepthLabel, QStringLiteral("d'origine"));
     // Only taken off the screen: the working file and the current picture stay.
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QCOMPARE(current(f), picture);
+    QCOMPARE(fixture::currentPicture(f), picture);
     // With no picture shown the operation menus report the failure ...
     driver::openMenu(f.menus.Edition);
     QCOMPARE(f.Text1->text(), f.state.failureText);
@@ -236,7 +232,7 @@ void TestSpecialClipboard::cutPicture() {
     driver::choose(f.menus.Visclp);
     QVERIFY(f.Image1->isVisible());
     QCOMPARE(fixture::same(f.Image1->image()), picture);
-    QCOMPARE(current(f), picture);
+    QCOMPARE(fixture::currentPicture(f), picture);
 }
 
 void TestSpecialClipboard::insertion_data() {
@@ -270,7 +266,7 @@ void TestSpecialClipboard::insertion() {
     rightClick(f, at);
     const QImage expected = inserted(picture, clipPicture, corner, true);
     QCOMPARE(fixture::workingPicture(f), expected);
-    QCOMPARE(current(f), expected);
+    QCOMPARE(fixture::currentPicture(f), expected);
     QCOMPARE(QPoint(f.state.clipLeft, f.state.clipTop), corner);
     QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: 24 bits")));
@@ -291,7 +287,7 @@ void TestSpecialClipboard::twoInsertionsInRow() {
     driver::choose(f.menus.copier);
     QVERIFY(w.show(fixture::pattern(80, 60, 10), "b.bmp"));
     driver::choose(f.menus.Fusclip);
-    const QImage before = current(f);
+    const QImage before = fixture::currentPicture(f);
     rightClick(f, QPointF(5, 5));
     const QImage first = inserted(before, clipPicture, QPoint(5, 5), true);
     QCOMPARE(fixture::workingPicture(f), first);
@@ -311,7 +307,7 @@ void TestSpecialClipboard::insertionKeepsA256Picture() {
     QVERIFY(w.show(fixture::pattern(80, 60, 12), "b.bmp"));
     driver::choose(f.menus.huitbit); // the 8-bit option: label "256"
     QCOMPARE(f.state.colourDepthLabel, QStringLiteral("256"));
-    const QImage shown256 = current(f);
+    const QImage shown256 = fixture::currentPicture(f);
     driver::choose(f.menus.Fusclip);
     rightClick(f, QPointF(30, 40));
     QCOMPARE(fixture::workingPicture(f), inserted(shown256, clipPicture, QPoint(30, 40), false));
@@ -341,7 +337,7 @@ void TestSpecialClipboard::emptiedClipboard() {
     QCOMPARE(f.Text1->text(), f.state.failureText);
     QCOMPARE(f.state.clipState, qint16(3));
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QCOMPARE(current(f), fixture::workingPicture(f));
+    QCOMPARE(fixture::currentPicture(f), fixture::workingPicture(f));
 }
 
 void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether_data() {
@@ -376,7 +372,7 @@ void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether() {
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
     QCOMPARE(fixture::workingPicture(f), picture);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), picture);
-    if (how == "unreadable") QCOMPARE(current(f), picture);
+    if (how == "unreadable") QCOMPARE(fixture::currentPicture(f), picture);
 }
 
 void TestSpecialClipboard::halftoneRefused() {
@@ -428,7 +424,7 @@ void TestSpecialClipboard::fullDiskKeepsTheEarlierClip() {
     QCOMPARE(fixture::fileHash(clipPath(f)), earlier);
     QCOMPARE(f.state.keptLoadPath, keptPath);
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QCOMPARE(current(f), picture);
+    QCOMPARE(fixture::currentPicture(f), picture);
     // The picture stays on the screen: it was not taken to a clip that does not exist.
     QVERIFY(f.Image1->isVisible());
     QCOMPARE(fixture::same(f.Image1->fullPicture()), picture);

@@ -36,10 +36,6 @@ namespace {
 const QString insertPrompt = QStringLiteral(
     "Cliquez à droite sur le coin supérieur gauche de l'endroit où insérer le Clip.");
 
-QImage current(const Form1& f) {
-    return fixture::same(imaging::DIBImage(f.program.currentDib));
-}
-
 // A picture of a few flat colours, which every image type carries without loss but JPEG's.
 QImage blocks(int width, int height, int seed = 0) {
     QImage image(width, height, QImage::Format_RGB888);
@@ -192,7 +188,7 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
     QVERIFY(otherProgramPuts(encoded(other, format.constData()), type));
     driver::choose(f.menus.prepawin);
     QCOMPARE(fixture::workingPicture(f), other);
-    QCOMPARE(current(f), other);
+    QCOMPARE(fixture::currentPicture(f), other);
     QCOMPARE(fixture::same(f.Image1->image()), other);
     QVERIFY(f.Text1->text().startsWith(QStringLiteral("Presse-Papier Windows        43 x 61 ")));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: d'origine")));
@@ -213,7 +209,7 @@ void TestSystemClipboard::showWithTheEightBitOption() {
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.prepawin);
     QCOMPARE(imaging::DIBBitsPerPixel(f.program.currentDib), 8);
-    QCOMPARE(current(f), fixture::workingPicture(f));
+    QCOMPARE(fixture::currentPicture(f), fixture::workingPicture(f));
     QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: d'origine")));
 }
@@ -237,7 +233,7 @@ void TestSystemClipboard::showOnAFullDisk() {
     Shown w;
     Form1& f = *w;
     driver::choose(f.menus.Seize); // something to undo
-    const QImage before = current(f);
+    const QImage before = fixture::currentPicture(f);
     const QString opened = f.state.openedPath;
     const QByteArray working = fixture::fileHash(f.program.workingPath);
     QVERIFY(otherProgramPuts(encoded(fixture::pattern(100, 80, 4), "PNG"),
@@ -248,7 +244,7 @@ void TestSystemClipboard::showOnAFullDisk() {
     }
     QCOMPARE(f.Text1->text(), f.state.failureText);
     QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QCOMPARE(current(f), before);
+    QCOMPARE(fixture::currentPicture(f), before);
     QCOMPARE(f.state.openedPath, opened);
     // Nothing happened, so undo still goes back to the picture before "16".
     driver::choose(f.menus.defaire);
@@ -261,7 +257,7 @@ void TestSystemClipboard::insertAnotherProgramsPicture() {
     const QString keptPath = f.state.keptLoadPath;
     const QString keptLabel = f.state.keptColourDepthLabel;
     driver::choose(f.menus.Seize); // the picture's label changes; the kept labels do not
-    const QImage before = current(f);
+    const QImage before = fixture::currentPicture(f);
     const QImage other = blocks(30, 20, 1);
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
@@ -296,7 +292,7 @@ void TestSystemClipboard::insertionIgnoresHalftone() {
     Form1& f = *w;
     driver::choose(f.menus.Demiton);
     QCOMPARE(f.state.halftoneShown, qint16(1));
-    const QImage halftone = current(f);
+    const QImage halftone = fixture::currentPicture(f);
     const QImage other = blocks(12, 9, 2);
     QVERIFY(otherProgramPuts(encoded(other, "BMP"), QStringLiteral("image/bmp")));
     driver::choose(f.menus.insppwin);

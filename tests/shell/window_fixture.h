@@ -133,4 +133,9 @@ inline QImage same(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
+// The current picture (currentDib), in the format of same().
+inline QImage currentPicture(const shell::Form1& form) {
+    return same(imaging::DIBImage(form.program.currentDib));
+}
+
 } // namespace fixture
