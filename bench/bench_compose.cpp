@@ -70,13 +70,7 @@ struct Bench : bench::BenchWindow {
 
     void openPhoto() {
         openMenu(form->menus.Fichier);
-        form->menus.Ouvrir->popup(QPoint());
-        form->menus.Aut->trigger();
-        form->menus.Ouvrir->hide();
-        if (form->Image1->isHidden()) {
-            std::fprintf(stderr, "the photo did not open\n");
-            std::exit(1);
-        }
+        openWithTheDialog();
     }
     // A menu item of "Editer" or of one of its submenus, as a user reaches it (the openings are
     // not part of the step).

@@ -48,15 +48,7 @@ struct Bench : bench::BenchWindow {
         };
     }
 
-    void openPhoto() {
-        form->menus.Ouvrir->popup(QPoint());
-        form->menus.Aut->trigger();
-        form->menus.Ouvrir->hide();
-        if (form->Image1->isHidden()) {
-            std::fprintf(stderr, "the photo did not open\n");
-            std::exit(1);
-        }
-    }
+    void openPhoto() { openWithTheDialog(); }
     // The floor: the routine on currentDib, one write of its result over a file as big as the
     // working file (a step replaces the working file, and freeing the old file's blocks is part
     // of that), one full refresh.

@@ -78,15 +78,7 @@ struct Bench : bench::BenchWindow {
         };
     }
 
-    void openPhoto() {
-        form->menus.Ouvrir->popup(QPoint());
-        form->menus.Aut->trigger();
-        form->menus.Ouvrir->hide();
-        if (form->Image1->isHidden()) {
-            std::fprintf(stderr, "the photo did not open\n");
-            std::exit(1);
-        }
-    }
+    void openPhoto() { openWithTheDialog(); }
     // The item, from a fresh opening of the photo and the "Sauvegarder" menu, writing a new file.
     double item(QAction* action, const QString& name) {
         openPhoto();

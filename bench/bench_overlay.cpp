@@ -75,13 +75,7 @@ struct Bench : bench::BenchWindow {
             return photoPath;
         };
         openMenu(form->menus.Fichier);
-        form->menus.Ouvrir->popup(QPoint());
-        form->menus.Aut->trigger();
-        form->menus.Ouvrir->hide();
-        if (form->Image1->isHidden()) {
-            std::fprintf(stderr, "the photo did not open\n");
-            std::exit(1);
-        }
+        openWithTheDialog();
     }
     // The raster operation over the whole picture, as the floors count it.
     double rasterOperation(const QImage& destination, const QImage& source, DibHandle& result) {

@@ -124,13 +124,7 @@ struct Bench : bench::BenchWindow {
             return photoPath;
         };
         openMenu(form->menus.Fichier);
-        form->menus.Ouvrir->popup(QPoint());
-        form->menus.Aut->trigger();
-        form->menus.Ouvrir->hide();
-        if (form->Image1->isHidden()) {
-            std::fprintf(stderr, "the photo did not open\n");
-            std::exit(1);
-        }
+        openWithTheDialog();
     }
 };
 

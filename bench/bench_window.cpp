@@ -3,11 +3,16 @@
 #include "app/start_up.h"
 #include "app/wiring.h"
 
+#include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/menu_bar.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace bench {
 
@@ -33,6 +38,16 @@ BenchWindow::BenchWindow(const QByteArray& configuration) {
     environment.screen.widthTwips = 1920 * 15;
     environment.screen.heightTwips = 1080 * 15;
     app::StartUp(*form, environment);
+}
+
+void BenchWindow::openWithTheDialog() {
+    form->menus.Ouvrir->popup(QPoint());
+    form->menus.Aut->trigger();
+    form->menus.Ouvrir->hide();
+    if (form->Image1->isHidden()) {
+        std::fprintf(stderr, "the photo did not open\n");
+        std::exit(1);
+    }
 }
 
 void BenchWindow::openMenu(QMenu* menu) {

@@ -28,6 +28,9 @@ struct BenchWindow {
     // configuration: the Vistoral.ini the window reads at start-up.
     explicit BenchWindow(const QByteArray& configuration);
 
+    // "Ouvrir" then "Autres", the open dialog answered by its script; ends the benchmark when
+    // no picture is shown afterwards.
+    void openWithTheDialog();
     // Opens and closes a menu, so that its opening handler runs as the user's click runs it.
     static void openMenu(QMenu* menu);
     // The seconds of writing dib as a BMP over a file as big as the working file, as a step
