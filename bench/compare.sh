@@ -74,6 +74,35 @@ run tiff_lzw "$dibtool --format 16 convert $P $O/d.tif" "gm convert $P -compress
 run tiff_packbits "$dibtool --format 19 convert $P $O/d.tif" "gm convert $P -compress RLE $O/g.tif" "convert $P -compress RLE $O/i.tif" "vips copy $T $O/v.tif[compression=packbits]"
 run tiff_g4 "$dibtool --format 21 convert mono.bmp $O/d.tif" "gm convert mono.bmp -compress Group4 $O/g.tif" "convert mono.bmp -compress Group4 $O/i.tif" "vips tiffsave mono.tif $O/v.tif --compression ccittfax4 --bitdepth 1"
 
+# Reads: the whole decode of one file into memory. dibtool info decodes the picture into the
+# image library's store; gm and convert decode to their null output, vips averages every pixel;
+# djpeg (libjpeg-turbo's own decoder, writing PPM to /dev/null) is the floor for JPEG.
+[ -f photo.jpg ] || convert photo.bmp -quality 90 photo.jpg
+[ -f photo.png ] || convert photo.bmp -define png:compression-level=6 photo.png
+[ -f photo-lzw.tif ] || convert photo.bmp -compress LZW photo-lzw.tif
+[ -f photo.tga ] || convert photo.bmp photo.tga
+[ $# -eq 0 ] && : > reads.tsv
+read_compare() {
+    local name=$1 file=$2 floor=${3:-}
+    selected "$name" || [ ${#ops[@]} -eq 0 ] || return 0
+    echo "== $name" >&2
+    local args=(-n dibtool "$dibtool info $file" -n gm "gm convert $file null:"
+                -n convert "convert $file null:" -n vips "vips avg $file")
+    [ -n "$floor" ] && args+=(-n floor "$floor")
+    hyperfine -N --warmup 1 --runs "$runs" --export-json "out/$name.json" "${args[@]}" > /dev/null \
+        || { echo "compare.sh: $name failed" >&2; return 0; }
+    python3 - "$name" "out/$name.json" >> reads.tsv <<'PY'
+import json, sys
+name, path = sys.argv[1], sys.argv[2]
+times = {r["command"]: r["median"] for r in json.load(open(path))["results"]}
+print("\t".join([name] + [f"{times.get(t, float('nan')):.3f}" for t in ("dibtool", "gm", "convert", "vips", "floor")]))
+PY
+}
+read_compare read_jpeg photo.jpg "djpeg -outfile /dev/null photo.jpg"
+read_compare read_png photo.png
+read_compare read_tiff_lzw photo-lzw.tif
+read_compare read_tga photo.tga
+
 if [ -n "${CROPS_DIR:-}" ] && [ -f out/reduce256_dibtool.bmp ] && [ -f out/reduce256_imagemagick.bmp ]; then
     mkdir -p "$CROPS_DIR"
     crop=400x300+2900+1700
@@ -82,7 +111,7 @@ if [ -n "${CROPS_DIR:-}" ] && [ -f out/reduce256_dibtool.bmp ] && [ -f out/reduc
     convert out/reduce256_imagemagick.bmp -crop $crop +repage "$CROPS_DIR/reduce256_imagemagick.png"
 fi
 
-python3 - results.tsv <<'PY'
+[ -s results.tsv ] && python3 - results.tsv <<'PY'
 import math, sys
 print(f"{'operation':<14}{'dibtool':>9}{'gm':>9}{'convert':>9}{'vips':>9}   {'gm/dib':>7}{'im/dib':>7}{'vips/dib':>9}   fastest peer / dibtool")
 for line in open(sys.argv[1]):
@@ -93,5 +122,16 @@ for line in open(sys.argv[1]):
     best = min(peers) if peers else float("nan")
     print(f"{name:<14}" + "".join(f"{x:9.3f}" for x in (d, g, i, v)) +
           f"   {ratio(g):>7}{ratio(i):>7}{ratio(v):>9}   {best / d:.2f}" + ("" if best > d else "  MISSED"))
+PY
+[ -s reads.tsv ] && python3 - reads.tsv <<'PY'
+import math, sys
+print()
+print(f"{'read':<14}{'dibtool':>9}{'gm':>9}{'convert':>9}{'vips':>9}{'floor':>9}   fastest peer / dibtool   dibtool / floor")
+for line in open(sys.argv[1]):
+    name, *t = line.split("\t")
+    d, g, i, v, f = (float(x) for x in t)
+    best = min(p for p in (g, i, v) if not math.isnan(p))
+    print(f"{name:<14}" + "".join(f"{x:9.3f}" for x in (d, g, i, v, f)) +
+          f"   {best / d:>22.2f}" + ("" if math.isnan(f) else f"   {d / f:>15.2f}"))
 PY
 echo "pictures and hyperfine files: $work" >&2

@@ -2,8 +2,9 @@
 // pixel store. Which decoder reads what:
 //   BMP, DIB, .rle (Windows and OS/2 bitmaps)    our own reader (readers/read_bmp)
 //   TIFF                                         libtiff (readers/read_tiff)
-//   JPEG, PNG, WebP, ICO, CUR                    Qt's readers (readers/read_qt); JPEG Qt
-//                                                refuses: GraphicsMagick
+//   JPEG                                         libjpeg-turbo (readers/read_jpeg); CMYK
+//                                                JPEG: Qt; JPEG libjpeg refuses: GraphicsMagick
+//   PNG, WebP, ICO, CUR                          Qt's readers (readers/read_qt)
 //   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
 //   PBM/PGM/PPM, GIF, the TIFF layouts libtiff refuses, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
@@ -22,6 +23,7 @@
 #include "readers/read_bmp.h"
 #include "readers/read_gem.h"
 #include "readers/read_icon.h"
+#include "readers/read_jpeg.h"
 #include "readers/read_magick.h"
 #include "readers/read_qt.h"
 #include "readers/read_sun.h"
@@ -138,14 +140,16 @@ Decoded decode(const SourceFile& file, const QString& path) {
     if (data.size() != file.size()) return Decoded::fail(QStringLiteral("read error"));
     switch (kind) {
     case FileKind::Jpeg: {
-        // What Qt's reader refuses but libjpeg's recovery decodes (damaged entropy data, as
-        // cameras and cut downloads produce): GraphicsMagick.
+        // Damaged entropy data, as cameras and cut downloads produce, is decoded as libjpeg
+        // recovers it; what it still refuses goes to GraphicsMagick, which recovers from more.
         // A file cut short is refused, as by every reader here, not shown with grey rows: its
         // last scan has no end-of-image marker after it (coded data never holds 0xFF 0xD9).
         const qsizetype lastScan = data.lastIndexOf("\xFF\xDA");
         if (lastScan < 0 || data.indexOf("\xFF\xD9", lastScan) < 0)
             return Decoded::fail(QStringLiteral("the file ends before its last rows"));
-        Decoded decoded = readWithQt(data, "jpeg");
+        bool cmyk = false;
+        Decoded decoded = readJpeg(data, &cmyk);
+        if (cmyk) decoded = readWithQt(data, "jpeg");
         if (!decoded.error.isEmpty()) {
             Decoded byMagick = readWithMagick(data, "JPEG");
             if (byMagick.error.isEmpty()) decoded = std::move(byMagick);

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   # toolkit and codecs
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
-  libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
+  libjpeg-dev libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
   fonts-dejavu-core fonts-liberation
   # programs the menus start: the colour picker, the palette tool, the read-me's opener
   gcolor3 gpick xdg-utils
@@ -18,6 +18,8 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   # benchmarks and fuzzing
   libbenchmark-dev libvips-tools hyperfine clang libclang-rt-14-dev
+  # the JPEG reader is checked against libjpeg-turbo's own djpeg
+  libjpeg-turbo-progs
 )
 
 missing=()

@@ -13,9 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <tuple>
 
 using namespace imaging;
 using namespace iotest;
@@ -173,6 +178,49 @@ private slots:
         }
         QVERIFY2(dib.dib != 0, "gm reads it, ReadFileIntoDIB does not");
         QCOMPARE(firstDifference(dib.image(), expected), QString());
+    }
+
+    // JPEGs decode pixel for pixel as libjpeg-turbo's own djpeg decodes them: baseline,
+    // progressive, grey, arithmetic-coded and damaged-header files. CMYK files go to Qt, and the
+    // turned photos are checked upright in tst_read_upright.
+    void jpegMatchesDjpeg_data() {
+        QTest::addColumn<QString>("file");
+        const QImage sample = samplePicture(301, 203);
+        for (const auto& [name, progressive, grey] :
+             {std::tuple{"baseline.jpg", false, false}, std::tuple{"progressive.jpg", true, false},
+              std::tuple{"grey.jpg", false, true}}) {
+            const QString path = folder_.filePath(QLatin1String(name));
+            QImageWriter writer(path, "jpeg");
+            writer.setQuality(85);
+            writer.setProgressiveScanWrite(progressive);
+            QVERIFY(writer.write(grey ? sample.convertToFormat(QImage::Format_Grayscale8) : sample));
+            QTest::newRow(name) << path;
+        }
+        if (!testdata::haveThirdParty()) return;
+        for (const QString& folder : {"jpeg-libjpeg-turbo", "pillow/jpeg/good"}) {
+            const QDir dir(testdata::thirdParty(folder));
+            for (const QString& name : dir.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
+                if (name.contains(QRegularExpression("orientation_[2-8]|cmyk|12\\.jpg")))
+                    continue;
+                QTest::newRow(qPrintable(folder + '/' + name)) << dir.filePath(name);
+            }
+        }
+    }
+    void jpegMatchesDjpeg() {
+        QFETCH(QString, file);
+        if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty())
+            QSKIP("djpeg (libjpeg-turbo-progs) is not installed");
+        QProcess djpeg;
+        djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), file});
+        QVERIFY(djpeg.waitForFinished(60000));
+        const QImage expected = QImage::fromData(djpeg.readAllStandardOutput(), "PPM");
+        QVERIFY2(!expected.isNull(), "djpeg cannot read it");
+        const Held dib(ReadFileIntoDIB(file));
+        QVERIFY(dib.dib != 0);
+        const QImage image = dib.image();
+        const bool grey = expected.format() == QImage::Format_Grayscale8;
+        QCOMPARE(image.format(), grey ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+        QCOMPARE(firstDifference(image, expected), QString());
     }
 
     // bmpsuite's good files against its reference renderings.

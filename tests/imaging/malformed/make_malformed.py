@@ -116,3 +116,21 @@ put('pcd-truncated.pcd', b'\0' * 0x800 + b'PCD_IPI' + b'\0' * 100)
 put('utah-rle-truncated.rle', b'\x52\xcc' + struct.pack('<HHHH', 0, 0, 100, 100) + b'\x02\x03\x08\x00\x08')
 put('unknown-format.bin', bytes(range(256)) * 4)
 put('empty-file.bmp', b'')
+
+# A progressive JPEG whose last scan is repeated 600 times: each repeat is a few bytes but costs
+# a pass over the whole picture, so a big one would keep the reader busy for minutes.
+def jpeg_many_scans(progressive, repeats):
+    last_scan = progressive.rindex(b'\xff\xda')
+    end = progressive.rindex(b'\xff\xd9')
+    return progressive[:end] + progressive[last_scan:end] * repeats + progressive[end:]
+
+# An 8 x 8 grey progressive JPEG (written by cjpeg -progressive) with its scans as they are.
+small_progressive = bytes.fromhex(
+    'ffd8ffe000104a46494600010100000100010000ffdb004300080606070605080707070909080a0c140d0c0b0b0c'
+    '1912130f141d1a1f1e1d1a1c1c20242e2720222c231c1c2837292c30313434341f27393d38323c2e333432ffc200'
+    '0b080008000801011100ffc40014000100000000000000000000000000000001ffda00080101000000013fffc400'
+    '14100100000000000000000000000000000000ffda00080101000105027fffc40014100100000000000000000000'
+    '000000000000ffda0008010100063f027fffc40014100100000000000000000000000000000000ffda0008010100'
+    '013f217fffda0008010100000010ff00ffc40014100100000000000000000000000000000000ffda000801010001'
+    '3f107fffd9')
+put('jpeg-600-scans.jpg', jpeg_many_scans(small_progressive, 600))
