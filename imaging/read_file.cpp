@@ -34,6 +34,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace imaging {
 
 namespace {
@@ -136,7 +138,9 @@ Decoded decode(const SourceFile& file, const QString& path) {
     // The remaining decoders read from memory; their files are compressed or small.
     if (file.size() > kMaxPictureBytes)
         return Decoded::fail(QStringLiteral("file larger than 1 GiB"));
-    const QByteArray data = file.readAll();
+    // Non-const: the GraphicsMagick formats hand the bytes over and read them again for a
+    // fallback, so a big file is not held beside GraphicsMagick's picture.
+    QByteArray data = file.readAll();
     if (data.size() != file.size()) return Decoded::fail(QStringLiteral("read error"));
     switch (kind) {
     case FileKind::Jpeg: {
@@ -160,9 +164,9 @@ Decoded decode(const SourceFile& file, const QString& path) {
         return upright(readWithQt(data, "png"), recordedOrientation(data, kind));
     case FileKind::Gif: {
         // Qt reads GIF into true colour; GraphicsMagick keeps the palette.
-        Decoded decoded = readWithMagick(data, "GIF");
+        Decoded decoded = readWithMagick(std::move(data), "GIF");
         if (decoded.error.isEmpty()) return decoded;
-        Decoded byQt = readWithQt(data, "gif");
+        Decoded byQt = readWithQt(file.readAll(), "gif");
         return byQt.error.isEmpty() ? byQt : decoded;
     }
     case FileKind::WebP:
@@ -180,36 +184,37 @@ Decoded decode(const SourceFile& file, const QString& path) {
     }
     case FileKind::Pnm: {
         // GraphicsMagick reads every plain and raw variant, with its own scaling of maxval.
-        Decoded decoded = readWithMagick(data, "PNM");
+        Decoded decoded = readWithMagick(std::move(data), "PNM");
         if (decoded.error.isEmpty()) return decoded;
-        Decoded byQt = readWithQt(data, "ppm");
+        Decoded byQt = readWithQt(file.readAll(), "ppm");
         return byQt.error.isEmpty() ? byQt : decoded;
     }
     case FileKind::Pcx:
-        return readWithMagick(data, "PCX");
+        return readWithMagick(std::move(data), "PCX");
     case FileKind::SunRaster: {
         // GraphicsMagick is the reference; our decoder reads what it refuses, and the 24- and
         // 32-bit byte-encoded files, whose red and blue GraphicsMagick swaps.
         if (be32(head, 20) == 2 && be32(head, 12) >= 24) return readSun(data);
-        Decoded decoded = readWithMagick(data, "SUN");
+        Decoded decoded = readWithMagick(std::move(data), "SUN");
         if (decoded.error.isEmpty()) return decoded;
-        Decoded ours = readSun(data);
+        Decoded ours = readSun(file.readAll());
         return ours.error.isEmpty() ? ours : decoded;
     }
     case FileKind::PhotoCd:
-        return readWithMagick(data, "PCD");
+        return readWithMagick(std::move(data), "PCD");
     case FileKind::Targa: {
         // GraphicsMagick keeps palettes; Qt's plugin reads some it refuses; our decoder reads
         // the grey files with alpha that both refuse.
-        Decoded decoded = readWithMagick(data, "TGA");
+        Decoded decoded = readWithMagick(std::move(data), "TGA");
         if (decoded.error.isEmpty()) return decoded;
-        Decoded byQt = readWithQt(data, "tga");
+        const QByteArray again = file.readAll();
+        Decoded byQt = readWithQt(again, "tga");
         if (byQt.error.isEmpty()) return byQt;
-        Decoded ours = readTargaGrey(data);
+        Decoded ours = readTargaGrey(again);
         return ours.error.isEmpty() ? ours : decoded;
     }
     case FileKind::UtahRle:
-        return readWithMagick(data, "RLE");
+        return readWithMagick(std::move(data), "RLE");
     case FileKind::GemImg:
         return readGem(data);
     default:

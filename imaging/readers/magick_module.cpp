@@ -48,13 +48,21 @@ uchar to8(Magick::Quantum q) {
     return uchar(unsigned(q) / 257u);
 }
 
-// Pictures with transparency (a Targa's alpha, a TIFF's extra sample) composited over a white
-// page. Palette pictures keep their palette: convert() lays their entries on white instead.
-void flattenOnWhite(Magick::Image& img) {
-    if (!img.matte() || img.classType() == Magick::PseudoClass) return;
-    Magick::Image page(Magick::Geometry(img.columns(), img.rows()), Magick::Color("white"));
-    page.composite(img, 0, 0, Magick::OverCompositeOp);
-    img = page;
+// Rows of a picture with transparency (a Targa's alpha, a TIFF's extra sample) composited over a
+// white page, band by band: a page as big as the picture would hold 8 more bytes per pixel.
+constexpr unsigned kBandRows = 64;
+
+void writeOnWhite(Magick::Image& img, QImage& out) {
+    const unsigned w = img.columns(), h = img.rows();
+    for (unsigned top = 0; top < h; top += kBandRows) {
+        const unsigned rows = std::min(kBandRows, h - top);
+        Magick::Image band = img;
+        band.crop(Magick::Geometry(w, rows, 0, int(top)));
+        Magick::Image page(Magick::Geometry(w, rows), Magick::Color("white"));
+        page.composite(band, 0, 0, Magick::OverCompositeOp);
+        for (unsigned y = 0; y < rows; ++y)
+            page.write(0, int(y), w, 1, "BGR", Magick::CharPixel, out.scanLine(int(top + y)));
+    }
 }
 
 void convert(const MagickRequest& request, Magick::Image& img, MagickResult& result) {
@@ -70,6 +78,10 @@ void convert(const MagickRequest& request, Magick::Image& img, MagickResult& res
         return;
     }
     if (!indexed) {
+        if (img.matte()) {
+            writeOnWhite(img, result.image);
+            return;
+        }
         for (unsigned y = 0; y < h; ++y)
             img.write(0, int(y), w, 1, "BGR", Magick::CharPixel, result.image.scanLine(int(y)));
         return;
@@ -107,13 +119,30 @@ void convert(const MagickRequest& request, Magick::Image& img, MagickResult& res
     }
 }
 
+// Decodes the file's bytes in place, as Magick++'s read of a Blob does but without its copy of
+// them, then lets them go: while GraphicsMagick holds the picture at 8 bytes per pixel, the file
+// (as big as the picture for the uncompressed formats) does not stay beside it.
+void readFromMemory(Magick::Image& img, QByteArray& data) {
+    MagickLib::ExceptionInfo exception;
+    MagickLib::GetExceptionInfo(&exception);
+    struct ExceptionEnd {
+        MagickLib::ExceptionInfo& e;
+        ~ExceptionEnd() { MagickLib::DestroyExceptionInfo(&e); }
+    } end{exception};
+    MagickLib::Image* decoded =
+        MagickLib::BlobToImage(img.imageInfo(), data.constData(), size_t(data.size()), &exception);
+    data = QByteArray();
+    if (decoded) img.replaceImage(decoded);
+    Magick::throwException(exception, img.quiet());
+    if (!decoded) throw Magick::ErrorCorruptImage("GraphicsMagick cannot decode it");
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void
 lumbradoReadWithMagick(const MagickRequest& request, MagickResult& result) {
     initialiseMagick(request.maxPictureBytes);
     try {
-        Magick::Blob blob(request.data->constData(), size_t(request.data->size()));
         Magick::Image img;
         img.quiet(true);
         // The first picture only. PhotoCD numbers its resolutions as sub-images instead: 3 is
@@ -122,15 +151,12 @@ lumbradoReadWithMagick(const MagickRequest& request, MagickResult& result) {
         img.subImage(photoCd ? 3 : 0);
         img.subRange(1);
         img.magick(request.coder);
-        img.read(blob);
+        readFromMemory(img, *request.data);
         // CMYK pages (16-bit separated TIFF among them) are brought to RGB, as libtiff does;
         // written out as they are, their ink values would be read as colours.
         if (img.colorSpace() == Magick::CMYKColorspace) img.colorSpace(Magick::RGBColorspace);
         // A 32-bit Sun raster's fourth byte is padding, though GraphicsMagick reads it as alpha.
-        if (std::strcmp(request.coder, "SUN") == 0)
-            img.matte(false);
-        else
-            flattenOnWhite(img);
+        if (std::strcmp(request.coder, "SUN") == 0) img.matte(false);
         convert(request, img, result);
     } catch (const Magick::Exception& e) {
         result.error = QString::fromLocal8Bit(e.what());

@@ -17,7 +17,9 @@ namespace imaging::readers {
 // What the library hands the module: the file's bytes, the coder to force, and its own checks and
 // allocation, so that the module's pictures obey the library's limits and memory.
 struct MagickRequest {
-    const QByteArray* data;
+    // The file's bytes, released once decoded: the caller that hands over its only reference
+    // does not keep them beside GraphicsMagick's picture.
+    QByteArray* data;
     const char* coder;            // "PCX", "SUN", "PCD", "TGA", "RLE", "GIF", "PNM", "ICON", "TIFF"
     std::int64_t maxPictureBytes; // the library's size limit, also GraphicsMagick's memory limit
     // The reason a declared size is refused, or an empty string (decoded.h: checkDeclaredSize).

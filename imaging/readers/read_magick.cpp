@@ -57,7 +57,7 @@ const LoadedModule& magickModule() {
 
 } // namespace
 
-Decoded readWithMagick(const QByteArray& data, const char* coder) {
+Decoded readWithMagick(QByteArray data, const char* coder) {
     const LoadedModule& module = magickModule();
     if (!module.read) return Decoded::fail(module.error);
     const MagickRequest request{&data, coder, kMaxPictureBytes, checkDeclaredSize, allocatePixels};
