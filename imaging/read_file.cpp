@@ -4,7 +4,8 @@
 //   TIFF                                         libtiff (readers/read_tiff)
 //   JPEG                                         libjpeg-turbo (readers/read_jpeg); CMYK
 //                                                JPEG: Qt; JPEG libjpeg refuses: GraphicsMagick
-//   PNG, WebP, ICO, CUR                          Qt's readers (readers/read_qt)
+//   PNG                                          libpng (readers/read_png)
+//   WebP, ICO, CUR                               Qt's readers (readers/read_qt)
 //   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
 //   PBM/PGM/PPM, GIF, the TIFF layouts libtiff refuses, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
@@ -25,6 +26,7 @@
 #include "readers/read_icon.h"
 #include "readers/read_jpeg.h"
 #include "readers/read_magick.h"
+#include "readers/read_png.h"
 #include "readers/read_qt.h"
 #include "readers/read_sun.h"
 #include "readers/read_targa.h"
@@ -161,7 +163,7 @@ Decoded decode(const SourceFile& file, const QString& path) {
         return upright(std::move(decoded), recordedOrientation(data, kind));
     }
     case FileKind::Png:
-        return upright(readWithQt(data, "png"), recordedOrientation(data, kind));
+        return upright(readPng(data), recordedOrientation(data, kind));
     case FileKind::Gif: {
         // Qt reads GIF into true colour; GraphicsMagick keeps the palette.
         Decoded decoded = readWithMagick(std::move(data), "GIF");

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   # toolkit and codecs
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
-  libjpeg-dev libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
+  libjpeg-dev libpng-dev libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
   fonts-dejavu-core fonts-liberation
   # programs the menus start: the colour picker, the palette tool, the read-me's opener
   gcolor3 gpick xdg-utils

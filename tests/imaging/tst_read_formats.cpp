@@ -6,6 +6,7 @@
 #include "encode_support.h"
 #include "held.h"
 #include "imaging/dib.h"
+#include "imaging/readers/read_qt.h"
 #include "imaging/readers/read_sun.h"
 #include "read_support.h"
 
@@ -221,6 +222,75 @@ private slots:
         const bool grey = expected.format() == QImage::Format_Grayscale8;
         QCOMPARE(image.format(), grey ? QImage::Format_Indexed8 : QImage::Format_BGR888);
         QCOMPARE(firstDifference(image, expected), QString());
+    }
+
+    // PNGs of every colour type, depth and interlacing decode as Qt's reader decodes them (laid
+    // on white and brought into the store), format and palette included.
+    void pngReadsAsQtReadsIt_data() {
+        QTest::addColumn<QString>("file");
+        const QImage sample = samplePicture(61, 43);
+        QImage translucent = sample.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < translucent.height(); ++y)
+            for (int x = 0; x < translucent.width(); ++x)
+                translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xFFFFFF) |
+                                               (uint((x * 9 + y * 5) % 256) << 24));
+        QImage indexed = sample.convertToFormat(QImage::Format_Indexed8);
+        QVector<QRgb> table = indexed.colorTable();
+        for (int i = 0; i < table.size(); i += 3)
+            table[i] = qRgba(qRed(table[i]), qGreen(table[i]), qBlue(table[i]), i % 256);
+        indexed.setColorTable(table);
+        const std::pair<const char*, QImage> byQt[] = {
+            {"rgb.png", sample},
+            {"rgba.png", translucent},
+            {"grey8.png", sample.convertToFormat(QImage::Format_Grayscale8)},
+            {"grey16.png", sample.convertToFormat(QImage::Format_Grayscale16)},
+            {"rgb16.png", sample.convertToFormat(QImage::Format_RGBX64)},
+            {"palette-trns.png", indexed},
+            {"mono.png", sample.convertToFormat(QImage::Format_Mono)},
+        };
+        for (const auto& [name, picture] : byQt) {
+            QVERIFY(picture.save(folder_.filePath(QLatin1String(name)), "PNG"));
+            QTest::newRow(name) << folder_.filePath(QLatin1String(name));
+        }
+        if (!haveGraphicsMagick()) return;
+        const QString rgba = folder_.filePath(QStringLiteral("rgba.png"));
+        const QString rgb = folder_.filePath(QStringLiteral("rgb.png"));
+        const std::pair<const char*, QStringList> byGm[] = {
+            {"interlaced.png", {rgb, "-interlace", "Line"}},
+            {"interlaced-rgba.png", {rgba, "-interlace", "Line"}},
+            {"rgba16.png", {rgba, "-depth", "16"}},
+            {"grey-alpha.png", {rgba, "-colorspace", "Gray"}},
+            {"palette-2bit.png", {rgb, "-colors", "4"}},
+        };
+        for (const auto& [name, arguments] : byGm) {
+            const QString path = folder_.filePath(QLatin1String(name));
+            QCOMPARE(gmConvert(arguments + QStringList{path}), QString());
+            QTest::newRow(name) << path;
+        }
+        // Grey at 2 and 4 bits: ImageMagick writes them where gm keeps 8 bits.
+        for (const char* depth : {"2", "4"}) {
+            const QString path = folder_.filePath(QStringLiteral("grey%1.png").arg(depth));
+            QProcess convert;
+            convert.start(QStringLiteral("convert"),
+                          {rgb, "-colorspace", "Gray", "-depth", depth, "-define",
+                           QStringLiteral("png:bit-depth=%1").arg(depth), "-define",
+                           "png:color-type=0", path});
+            if (!convert.waitForFinished(60000) || convert.exitCode() != 0) continue;
+            QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+        }
+    }
+    void pngReadsAsQtReadsIt() {
+        QFETCH(QString, file);
+        QFile source(file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const imaging::readers::Decoded expected = imaging::readers::readWithQt(source.readAll(), "png");
+        QVERIFY2(expected.error.isEmpty(), qPrintable(expected.error));
+        const Held dib(ReadFileIntoDIB(file));
+        QVERIFY(dib.dib != 0);
+        const QImage image = dib.image();
+        QCOMPARE(image.format(), expected.image.format());
+        QCOMPARE(image.colorCount(), expected.image.colorCount());
+        QCOMPARE(firstDifference(image, expected.image), QString());
     }
 
     // bmpsuite's good files against its reference renderings.
