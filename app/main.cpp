@@ -3,6 +3,7 @@
 #include "wiring.h"
 
 #include "imaging/dib.h"
+#include "platform/app_identity.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    platform::SetApplicationIdentity(QStringLiteral("org.lumbrado.lumbrado"));
     QApplication::setApplicationName(QStringLiteral("lumbrado"));
 
     shell::ProgramValues program;

@@ -16,6 +16,9 @@ packages=(
   xvfb xauth xclip x11-utils imagemagick graphicsmagick libtiff-tools
   # printing tests: a real CUPS scheduler with a PDF printer, and poppler to read the pages
   cups printer-driver-cups-pdf poppler-utils
+  # desktop integration: the validators of the entries and metainfo, the manual pages' checkers,
+  # the MIME database the entry's types are checked against, the renderer of the PNG icons
+  desktop-file-utils appstream groff-base man-db shared-mime-info librsvg2-bin
   # benchmarks and fuzzing
   libbenchmark-dev libvips-tools hyperfine clang libclang-rt-14-dev
   # the JPEG reader is checked against libjpeg-turbo's own djpeg

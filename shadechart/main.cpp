@@ -3,12 +3,14 @@
 #include "quelbrin_values.h"
 
 #include "imaging/dib.h"
+#include "platform/app_identity.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::SetApplicationIdentity(QStringLiteral("org.lumbrado.quelbrin"));
     QApplication::setApplicationName(QStringLiteral("quelbrin"));
     QApplication::setQuitOnLastWindowClosed(true);
 

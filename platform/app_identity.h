@@ -1,0 +1,21 @@
+#pragma once
+
+// The identity a desktop shows for a program: the desktop entry its windows belong to (the
+// Wayland app id, which a compositor matches with the launcher) and the icon of its windows.
+
+#include <QIcon>
+#include <QString>
+
+namespace platform {
+
+// Makes desktopId (a desktop entry's name without ".desktop", also the name of its icon) the
+// program's desktop entry, and gives every window the icon of that name: the icon theme's when
+// one is installed, so that a theme can restyle it, else the copy built into the program (a
+// program run from its build folder). Call it right after the QApplication is made.
+void SetApplicationIdentity(const QString& desktopId);
+
+// The icon built into the program for desktopId, one picture per size kept (16 to 256 pixels);
+// a null icon for an id the program has no icon for.
+QIcon BuiltInIcon(const QString& desktopId);
+
+} // namespace platform
