@@ -16,6 +16,8 @@ packages=(
   xvfb xauth xclip x11-utils imagemagick graphicsmagick libtiff-tools
   # printing tests: a real CUPS scheduler with a PDF printer, and poppler to read the pages
   cups printer-driver-cups-pdf poppler-utils
+  # the Debian package (cpack -G DEB): its library dependencies, and the install suites' checks
+  dpkg-dev file binutils
   # benchmarks and fuzzing
   libbenchmark-dev libvips-tools hyperfine clang libclang-rt-14-dev
 )
