@@ -23,6 +23,7 @@ StartUpEnvironment DefaultEnvironment() {
     StartUpEnvironment e;
     e.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     e.configHome = shell::DefaultConfigHome();
+    e.configDirs = shell::DefaultConfigDirs();
     e.screen = platform::primaryScreenMetrics();
     return e;
 }
@@ -41,7 +42,7 @@ StartUpResult StartUp(Form1& form, const StartUpEnvironment& environment) {
                    ? environment.appDir
                    : environment.appDir + QLatin1Char('/');
     const shell::ConfigurationSource source =
-        shell::LoadConfigurationFile(s.appDir, environment.configHome);
+        shell::LoadConfigurationFile({s.appDir, environment.configHome, environment.configDirs});
     result.pathsLookedAt = source.pathsLookedAt;
     if (!source.ok) return result;
     shell::ShowConfiguredCaptions(

@@ -14,12 +14,14 @@ namespace app {
 // What start-up reads from the machine, passed in so that a test can start a window for any
 // screen and any configuration folder.
 struct StartUpEnvironment {
-    QString appDir;     // the program's folder followed by "/"
-    QString configHome; // $XDG_CONFIG_HOME or ~/.config
+    QString appDir;         // the program's folder followed by "/"
+    QString configHome;     // $XDG_CONFIG_HOME or ~/.config
+    QStringList configDirs; // $XDG_CONFIG_DIRS or /etc/xdg
     platform::ScreenMetrics screen;
 };
 
-// The real machine: the executable's folder, the user's configuration folder, the primary screen.
+// The real machine: the executable's folder, the user's and the system's configuration folders,
+// the primary screen.
 StartUpEnvironment DefaultEnvironment();
 
 struct StartUpResult {

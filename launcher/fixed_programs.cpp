@@ -1,5 +1,6 @@
 #include "fixed_programs.h"
 
+#include "platform/install_layout.h"
 #include "platform/process_start.h"
 #include "shell/main_window.h"
 
@@ -19,8 +20,11 @@ QStringList FixedProgramWords(const FixedProgram& fixed, const QString& appDir) 
         words.append(appDir + program);
     else
         words = platform::CommandWords(program, QString(), appDir);
-    if (fixed.fileArgument != nullptr)
-        words.append(appDir + QString::fromLatin1(fixed.fileArgument));
+    if (fixed.fileArgument != nullptr) {
+        const QString name = QString::fromLatin1(fixed.fileArgument);
+        const QString found = platform::FindFileIn(platform::DataFolders(appDir), name);
+        words.append(found.isEmpty() ? appDir + name : found);
+    }
     return words;
 }
 

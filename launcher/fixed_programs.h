@@ -21,7 +21,8 @@ struct FixedProgram {
     // or, with besideProgram, a file that must be beside lumbrado.
     const char* program;
     bool besideProgram;
-    // A file beside lumbrado given as the one argument (none when null).
+    // A file of lumbrado's given as the one argument (none when null): the one beside lumbrado,
+    // else the installed one (platform::DataFolders); beside lumbrado when neither exists.
     const char* fileArgument;
 };
 

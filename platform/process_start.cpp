@@ -1,5 +1,7 @@
 #include "process_start.h"
 
+#include "install_layout.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -18,9 +20,14 @@ QStringList CommandWords(const QString& commandLine, const QString& extraArgumen
     QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty()) return words;
     QString& program = words.first();
-    if (!program.contains(QLatin1Char('/')) && !appDir.isEmpty()) {
-        const QFileInfo beside(appDir + QLatin1Char('/') + program);
-        if (beside.isFile() && beside.isExecutable()) program = beside.absoluteFilePath();
+    if (!program.contains(QLatin1Char('/'))) {
+        for (const QString& folder : HelperFolders(appDir)) {
+            const QFileInfo own(folder + program);
+            if (own.isFile() && own.isExecutable()) {
+                program = own.absoluteFilePath();
+                break;
+            }
+        }
     }
     if (!extraArgument.isEmpty()) words.append(extraArgument);
     return words;

@@ -10,8 +10,10 @@
 namespace platform {
 
 // The words of the command line plus the extra argument (left out when empty). A bare program
-// name (no "/") that names an executable file in appDir is taken from appDir, as the program's
-// own folder comes first when a program is looked for; any other is looked up in PATH.
+// name (no "/") that names an executable file in one of the program's own folders
+// (HelperFolders(appDir): appDir, then the installed folder of private programs) is taken from
+// there, as the program's own folders come first when a program is looked for; any other is
+// looked up in PATH.
 QStringList CommandWords(const QString& commandLine, const QString& extraArgument,
                          const QString& appDir);
 

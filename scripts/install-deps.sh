@@ -19,6 +19,8 @@ packages=(
   # desktop integration: the validators of the entries and metainfo, the manual pages' checkers,
   # the MIME database the entry's types are checked against, the renderer of the PNG icons
   desktop-file-utils appstream groff-base man-db shared-mime-info librsvg2-bin
+  # the Debian package (cpack -G DEB): its library dependencies, and the install suites' checks
+  dpkg-dev file binutils
   # benchmarks and fuzzing
   libbenchmark-dev libvips-tools hyperfine clang libclang-rt-14-dev
   # the JPEG reader is checked against libjpeg-turbo's own djpeg

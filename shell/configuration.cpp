@@ -2,6 +2,8 @@
 
 #include "main_window.h"
 
+#include "platform/install_layout.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -192,16 +194,42 @@ QString DefaultConfigHome() {
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-ConfigurationSource LoadConfigurationFile(const QString& appDir, const QString& configHome) {
-    ConfigurationSource source;
-    const QString userFile = QDir::cleanPath(configHome + QStringLiteral("/lumbrado/Vistoral.ini"));
-    const QString programFile = QDir::cleanPath(appDir + QStringLiteral("/Vistoral.ini"));
-    source.pathsLookedAt << userFile;
-    QString chosen = userFile;
-    if (!QFileInfo(userFile).exists()) {
-        source.pathsLookedAt << programFile;
-        chosen = programFile;
+QStringList DefaultConfigDirs() {
+    QStringList dirs;
+    const QStringList listed =
+        qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& dir : listed)
+        if (QDir::isAbsolutePath(dir)) dirs << dir;
+    if (dirs.isEmpty()) dirs << QStringLiteral("/etc/xdg");
+    return dirs;
+}
+
+QStringList ConfigurationPaths(const ConfigurationFolders& folders) {
+    const QString name = QStringLiteral("Vistoral.ini");
+    const QString inFolder = QStringLiteral("/lumbrado/") + name;
+    QStringList paths;
+    paths << QDir::cleanPath(folders.configHome + inFolder);
+    for (const QString& dir : folders.configDirs)
+        paths << QDir::cleanPath(dir + inFolder);
+    if (!folders.appDir.isEmpty()) {
+        paths << QDir::cleanPath(platform::InstalledDataFolder(folders.appDir) + name);
+        paths << QDir::cleanPath(folders.appDir + QLatin1Char('/') + name);
     }
+    paths.removeDuplicates();
+    return paths;
+}
+
+ConfigurationSource LoadConfigurationFile(const ConfigurationFolders& folders) {
+    ConfigurationSource source;
+    QString chosen;
+    for (const QString& path : ConfigurationPaths(folders)) {
+        source.pathsLookedAt << path;
+        if (QFileInfo::exists(path)) {
+            chosen = path;
+            break;
+        }
+    }
+    if (chosen.isEmpty()) return source;
     QFile file(chosen);
     if (!file.open(QIODevice::ReadOnly)) return source;
     source.bytes = file.readAll();

@@ -46,18 +46,36 @@ std::optional<int> EntryCell(double key, int limit);
 // bytes are not valid UTF-8, as a file written by hand in an 8-bit editor is.
 QString DecodeConfigurationBytes(const QByteArray& bytes);
 
-// Where the file is looked for: $XDG_CONFIG_HOME/lumbrado/Vistoral.ini (configHome) when that
-// file exists, else appDir + "Vistoral.ini".
+// The folders the file is looked for in.
+struct ConfigurationFolders {
+    QString appDir;         // the program's folder
+    QString configHome;     // the user's: $XDG_CONFIG_HOME or ~/.config
+    QStringList configDirs; // the system's, most important first: $XDG_CONFIG_DIRS or /etc/xdg
+};
+
+// Where the file is looked for, in this order: configHome + "/lumbrado/Vistoral.ini", each of
+// configDirs + "/lumbrado/Vistoral.ini", the installed sample
+// (platform::InstalledDataFolder(appDir) + "Vistoral.ini"), the sample beside the program
+// (appDir + "Vistoral.ini"). The same path comes once.
+QStringList ConfigurationPaths(const ConfigurationFolders& folders);
+
+// The first path of ConfigurationPaths that exists is read: when that one cannot be read, none
+// is (a user's file that cannot be read is never silently passed over). pathsLookedAt holds
+// the paths up to that one, or all of them when none exists.
 struct ConfigurationSource {
     QStringList pathsLookedAt;
     QString path; // the file read; empty when none could be read
     QByteArray bytes;
     bool ok = false;
 };
-ConfigurationSource LoadConfigurationFile(const QString& appDir, const QString& configHome);
+ConfigurationSource LoadConfigurationFile(const ConfigurationFolders& folders);
 
 // $XDG_CONFIG_HOME when set and absolute, else ~/.config.
 QString DefaultConfigHome();
+
+// The absolute folders of $XDG_CONFIG_DIRS (separated by ":"; relative ones are ignored), else
+// /etc/xdg.
+QStringList DefaultConfigDirs();
 
 // The captions whose section ended become those of the menu items T1..T40 and E1..E10.
 void ShowConfiguredCaptions(Form1& form, const ConfigurationEnds& ends);

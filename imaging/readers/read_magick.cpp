@@ -5,52 +5,46 @@
 #include "imaging/picture_memory.h"
 #include "imaging/pixel_store.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "platform/install_layout.h"
 
-#include <climits>
+#include <QFile>
+
+#include <dlfcn.h>
+
 #include <mutex>
-#include <string>
 
 namespace imaging::readers {
 
 namespace {
-
-// The folder of the running program, from the kernel (no QCoreApplication needed).
-std::string programFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    const std::string exe(path, size_t(n));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
 
 struct LoadedModule {
     MagickReadFunction read = nullptr;
     QString error;
 };
 
-// Loads the module once: beside the program first (where it is installed), then in the build's
-// folder of programs (for the test suites, which run from other folders).
+// Loads the module once, from the private programs' folders of the running executable: beside
+// it (the build tree, where the test suites run too), then the installed folder.
 const LoadedModule& magickModule() {
     static LoadedModule module;
     static std::once_flag once;
     std::call_once(once, [] {
-        std::string tried;
-        for (const std::string& folder : {programFolder(), std::string(LUMBRADO_MODULE_DIR "/")}) {
-            const std::string path = folder + kMagickModuleName;
-            void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        QStringList tried;
+        const QString name = QString::fromLatin1(kMagickModuleName);
+        for (const QString& folder : platform::HelperFolders(platform::ExecutableFolder())) {
+            const QString path = folder + name;
+            void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
             if (!handle) {
-                tried += (tried.empty() ? "" : "; ") + std::string(dlerror());
+                tried << QString::fromLocal8Bit(dlerror());
                 continue;
             }
             module.read = reinterpret_cast<MagickReadFunction>(dlsym(handle, kMagickReadSymbol));
             if (module.read) return;
-            tried += (tried.empty() ? "" : "; ") + path + ": no entry point";
+            tried << path + QStringLiteral(": no entry point");
             dlclose(handle);
         }
+        if (tried.isEmpty()) tried << QStringLiteral("the program's folder is unknown");
         module.error = QStringLiteral("the GraphicsMagick decoder cannot be loaded (%1)")
-                           .arg(QString::fromLocal8Bit(tried.c_str()));
+                           .arg(tried.join(QStringLiteral("; ")));
     });
     return module;
 }

@@ -5,6 +5,8 @@
 #include "shell/configuration.h"
 #include "shell/main_window_state.h"
 
+#include "platform/install_layout.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -67,7 +69,10 @@ private slots:
     void cells();
     void decoding_data();
     void decoding();
+    void location_data();
     void location();
+    void systemFolders_data();
+    void systemFolders();
     void shippedSample();
 };
 
@@ -242,43 +247,105 @@ void TestConfiguration::decoding() {
     QCOMPARE(shell::DecodeConfigurationBytes(bytes), text);
 }
 
+// The five places in the order they are looked at: the user's folder, two system folders, the
+// installed sample, the sample beside the program. Each file holds its own place's name; an
+// unreadable one is a folder standing where the file should be.
+void TestConfiguration::location_data() {
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("unreadable");
+    QTest::addColumn<QString>("read"); // the place read, none when start-up must stop
+    QTest::addColumn<int>("lookedAt"); // how many places were looked at, in order
+    QTest::newRow("none") << QStringList() << QString() << QString() << 5;
+    QTest::newRow("beside the program only") << QStringList{"beside"} << QString() << "beside" << 5;
+    QTest::newRow("installed sample before the one beside")
+        << QStringList{"installed", "beside"} << QString() << "installed" << 4;
+    QTest::newRow("installed sample alone")
+        << QStringList{"installed"} << QString() << "installed" << 4;
+    QTest::newRow("system folder before the samples")
+        << QStringList{"system2", "installed", "beside"} << QString() << "system2" << 3;
+    QTest::newRow("first system folder before the second")
+        << QStringList{"system1", "system2", "beside"} << QString() << "system1" << 2;
+    QTest::newRow("user's file before all")
+        << QStringList{"user", "system1", "installed", "beside"} << QString() << "user" << 1;
+    QTest::newRow("unreadable user's file: no fall-back")
+        << QStringList{"beside"} << "user" << QString() << 1;
+    QTest::newRow("unreadable system file: no fall-back")
+        << QStringList{"installed"} << "system1" << QString() << 2;
+}
+
 void TestConfiguration::location() {
-    QTemporaryDir appDir;
-    QTemporaryDir configHome;
-    const auto write = [](const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).path());
+    QFETCH(QStringList, present);
+    QFETCH(QString, unreadable);
+    QFETCH(QString, read);
+    QFETCH(int, lookedAt);
+
+    // The program sits in prefix/bin, so that its installed folder lies inside the test's folder.
+    QTemporaryDir root;
+    shell::ConfigurationFolders folders;
+    folders.appDir = root.filePath("prefix/bin") + "/";
+    folders.configHome = root.filePath("home");
+    folders.configDirs = {root.filePath("system1"), root.filePath("system2")};
+    QVERIFY(QDir().mkpath(folders.appDir));
+    const QString installed = platform::InstalledDataFolder(folders.appDir) + "Vistoral.ini";
+    QVERIFY2(installed.startsWith(root.path()), qPrintable(installed));
+    const QStringList places = {"user", "system1", "system2", "installed", "beside"};
+    const QStringList paths = {root.filePath("home/lumbrado/Vistoral.ini"),
+                               root.filePath("system1/lumbrado/Vistoral.ini"),
+                               root.filePath("system2/lumbrado/Vistoral.ini"), installed,
+                               root.filePath("prefix/bin/Vistoral.ini")};
+    QCOMPARE(shell::ConfigurationPaths(folders), paths);
+
+    for (const QString& place : present) {
+        const QString path = paths.at(places.indexOf(place));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    const QString userFile = configHome.filePath("lumbrado/Vistoral.ini");
-    const QString programFile = appDir.filePath("Vistoral.ini");
+        file.write(place.toUtf8());
+    }
+    if (!unreadable.isEmpty()) QVERIFY(QDir().mkpath(paths.at(places.indexOf(unreadable))));
 
-    auto source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
-    QVERIFY(!source.ok);
-    QCOMPARE(source.pathsLookedAt, QStringList({userFile, programFile}));
+    const shell::ConfigurationSource source = shell::LoadConfigurationFile(folders);
+    QCOMPARE(source.pathsLookedAt, paths.mid(0, lookedAt));
+    QCOMPARE(source.ok, !read.isEmpty());
+    if (read.isEmpty()) {
+        QVERIFY(source.path.isEmpty());
+        return;
+    }
+    QCOMPARE(source.path, paths.at(places.indexOf(read)));
+    QCOMPARE(source.bytes, read.toUtf8());
+}
 
-    write(programFile, "program");
-    source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
-    QVERIFY(source.ok);
-    QCOMPARE(source.bytes, QByteArray("program"));
+void TestConfiguration::systemFolders_data() {
+    QTest::addColumn<QByteArray>("variable"); // $XDG_CONFIG_DIRS, "unset" for none
+    QTest::addColumn<QStringList>("dirs");
+    QTest::newRow("unset") << QByteArray("unset") << QStringList{"/etc/xdg"};
+    QTest::newRow("empty") << QByteArray("") << QStringList{"/etc/xdg"};
+    QTest::newRow("two, in order")
+        << QByteArray("/opt/b/xdg:/etc/xdg") << QStringList{"/opt/b/xdg", "/etc/xdg"};
+    QTest::newRow("empty and relative entries ignored")
+        << QByteArray(":/a::relative/xdg:/b:") << QStringList{"/a", "/b"};
+    QTest::newRow("only relative ones") << QByteArray("xdg") << QStringList{"/etc/xdg"};
+}
 
-    write(userFile, "user");
-    source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
-    QVERIFY(source.ok);
-    QCOMPARE(source.path, userFile);
-    QCOMPARE(source.bytes, QByteArray("user"));
-
-    // The user's file exists but cannot be read: no fall-back to the program's file.
-    QFile::remove(userFile);
-    QVERIFY(QDir().mkpath(userFile));
-    source = shell::LoadConfigurationFile(appDir.path() + "/", configHome.path());
-    QVERIFY(!source.ok);
-    QCOMPARE(source.pathsLookedAt, QStringList({userFile}));
+void TestConfiguration::systemFolders() {
+    QFETCH(QByteArray, variable);
+    QFETCH(QStringList, dirs);
+    const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+    if (variable == "unset")
+        qunsetenv("XDG_CONFIG_DIRS");
+    else
+        qputenv("XDG_CONFIG_DIRS", variable);
+    const QStringList found = shell::DefaultConfigDirs();
+    if (wasSet)
+        qputenv("XDG_CONFIG_DIRS", saved);
+    else
+        qunsetenv("XDG_CONFIG_DIRS");
+    QCOMPARE(found, dirs);
 }
 
 void TestConfiguration::shippedSample() {
-    // The Vistoral.ini installed beside the programs reads through to its last section.
+    // The sample Vistoral.ini reads through to its last section.
     QFile file(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/Vistoral.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Read r = read(file.readAll());

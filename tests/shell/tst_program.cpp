@@ -1,5 +1,5 @@
-// The real lumbrado executable as a separate process: it finds the sample configuration installed
-// beside it and completes its start-up (which claims its temporary folder); without a
+// The real lumbrado executable as a separate process: it finds the sample configuration beside it
+// in the build tree and completes its start-up (which claims its temporary folder); without a
 // configuration file it stops before that step. Two programs running at once hold two folders.
 #include <QDir>
 #include <QFile>
@@ -55,6 +55,7 @@ TestProgram::Run TestProgram::run(const QString& executable, int waitMs) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("XDG_CONFIG_HOME", home.filePath("config")); // no Vistoral.ini there
+    environment.insert("XDG_CONFIG_DIRS", home.filePath("xdg"));    // nor there
     environment.insert("LUMBRADO_TEMP", temp);
     process.setProcessEnvironment(environment);
     process.start(executable, {});
@@ -79,8 +80,11 @@ void TestProgram::startsWithSampleConfiguration() {
 }
 
 void TestProgram::stopsWithoutConfiguration() {
+    // In a bin/ folder of its own, so that its installed sample would be looked for inside the
+    // test's folder too.
     QTemporaryDir elsewhere;
-    const QString executable = elsewhere.filePath("lumbrado");
+    QVERIFY(QDir().mkpath(elsewhere.filePath("bin")));
+    const QString executable = elsewhere.filePath("bin/lumbrado");
     QVERIFY(QFile::copy(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado"), executable));
     const Run result = run(executable, 2000);
     QVERIFY(result.running); // showing its message box
@@ -93,6 +97,7 @@ void TestProgram::secondProgramTakesAnotherFolder() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_CONFIG_DIRS", home.filePath("xdg"));
     environment.insert("LUMBRADO_TEMP", temp);
     QProcess first;
     QProcess second;

@@ -9,6 +9,7 @@
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
+#include "platform/install_layout.h"
 #include "platform/twips_placement.h"
 
 #include <QAction>
@@ -244,18 +245,27 @@ void TestStartUp::configurationEndingEarly() {
 void TestStartUp::missingConfiguration() {
     shell::ProgramValues program;
     shell::Form1 form(program);
-    QTemporaryDir appDir;
-    QTemporaryDir configHome;
+    QTemporaryDir root;
     app::StartUpEnvironment environment;
-    environment.appDir = appDir.path() + "/";
-    environment.configHome = configHome.path();
+    environment.appDir = root.filePath("prefix/bin") + "/";
+    environment.configHome = root.filePath("home");
+    environment.configDirs = {root.filePath("system1"), root.filePath("system2")};
     environment.screen = fixture::screen(1024, 768);
     const app::StartUpResult result = app::StartUp(form, environment);
     QVERIFY(!result.ok);
-    QCOMPARE(result.pathsLookedAt.size(), 2);
+    // Every place looked at is named, one a line, after the message's own text.
+    const QStringList places = {
+        root.filePath("home/lumbrado/Vistoral.ini"),
+        root.filePath("system1/lumbrado/Vistoral.ini"),
+        root.filePath("system2/lumbrado/Vistoral.ini"),
+        platform::InstalledDataFolder(environment.appDir) + "Vistoral.ini",
+        root.filePath("prefix/bin/Vistoral.ini"),
+    };
+    QCOMPARE(result.pathsLookedAt, places);
     const QString message = app::ConfigurationMissingMessage(result.pathsLookedAt);
-    QVERIFY(message.contains(appDir.filePath("Vistoral.ini")));
-    QVERIFY(message.contains(configHome.filePath("lumbrado/Vistoral.ini")));
+    QCOMPARE(message, QStringLiteral("Le fichier de configuration Vistoral.ini est introuvable ou "
+                                     "illisible.\n\nEmplacements examinés :\n") +
+                          places.join(QLatin1Char('\n')));
     // Start-up stopped at the configuration: the window was neither laid out nor given its
     // working file.
     QCOMPARE(form.state.twipsPerPixelX, 0.f);
