@@ -2,6 +2,8 @@
 
 #include "imaging/picture_memory.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace imaging::readers {
@@ -71,6 +73,75 @@ Decoded readTargaGrey(const QByteArray& bytes) {
             row[rightToLeft ? width - 1 - x : x] = src[x];
     }
     image.setColorTable(greyPalette());
+    return Decoded::ok(image);
+}
+
+Decoded readTargaTrueColour(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const std::int64_t size = bytes.size();
+    if (size < 18) return Decoded::fail(QStringLiteral("truncated header"));
+    const unsigned idLength = data[0], mapType = data[1], type = data[2];
+    const unsigned mapLength = data[5] | data[6] << 8, mapDepth = data[7];
+    const std::int64_t width = data[12] | data[13] << 8, height = data[14] | data[15] << 8;
+    const unsigned depth = data[16], descriptor = data[17];
+    if ((type != 2 && type != 10) || depth != 24)
+        return Decoded::fail(QStringLiteral("not a 24-bit true-colour Targa file"));
+    if (QString error = checkDeclaredSize(width, height, 24); !error.isEmpty())
+        return Decoded::fail(error);
+    const std::int64_t start =
+        18 + idLength + (mapType == 1 ? std::int64_t(mapLength) * ((mapDepth + 7) / 8) : 0);
+    if (start > size) return Decoded::fail(QStringLiteral("truncated header"));
+
+    QImage image = allocatePixels(int(width), int(height), QImage::Format_BGR888);
+    if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
+    const std::int64_t rowBytes = width * 3;
+    const auto rowAt = [&](std::int64_t r) { return image.scanLine(int(topDown ? r : height - 1 - r)); };
+    const auto truncatedAt = [](std::int64_t row) {
+        return Decoded::fail(QStringLiteral("truncated pixel data at row %1").arg(row));
+    };
+
+    std::int64_t i = start;
+    if (type == 2) {
+        if (size - start < rowBytes * height) return truncatedAt((size - start) / rowBytes);
+        for (std::int64_t r = 0; r < height; ++r, i += rowBytes)
+            std::memcpy(rowAt(r), data + i, size_t(rowBytes));
+    } else {
+        // Packets may run across rows: the pixels are counted through the picture in file order.
+        std::int64_t r = 0, x = 0;
+        uchar* row = rowAt(0);
+        while (r < height) {
+            if (i >= size) return truncatedAt(r);
+            const unsigned packet = data[i++];
+            std::int64_t n = (packet & 0x7F) + 1;
+            const bool run = packet & 0x80;
+            if (i + (run ? 3 : n * 3) > size) return truncatedAt(r);
+            while (n > 0 && r < height) {
+                const std::int64_t here = std::min(n, width - x);
+                uchar* out = row + x * 3;
+                if (run) {
+                    for (std::int64_t k = 0; k < here; ++k, out += 3)
+                        std::memcpy(out, data + i, 3);
+                } else {
+                    std::memcpy(out, data + i, size_t(here * 3));
+                    i += here * 3;
+                }
+                n -= here;
+                x += here;
+                if (x == width && ++r < height) {
+                    x = 0;
+                    row = rowAt(r);
+                }
+            }
+            if (run) i += 3;
+        }
+    }
+    if (rightToLeft)
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* row = image.scanLine(y);
+            for (std::int64_t a = 0, b = width - 1; a < b; ++a, --b)
+                std::swap_ranges(row + a * 3, row + a * 3 + 3, row + b * 3);
+        }
     return Decoded::ok(image);
 }
 
