@@ -126,13 +126,17 @@ bool LoadTakenPicture(Form1& form, const QImage& picture, const TakenPictureLabe
         }
     }
     const QString failure = form.Text1->text();
+    const QString reason = form.Text1->failureReason();
     s.openedPath = labels.openedPath;
     s.loadPath = labels.loadPath;
     s.colourDepthLabel = labels.colourDepthLabel;
     shell::RefreshDisplay(form);
     // After a failure the view still shows what the working file holds, the picture taken, and
-    // the status line keeps saying what failed.
-    if (!loaded) showNotice(form, failure);
+    // the status line keeps saying what failed, and why.
+    if (!loaded) {
+        showNotice(form, failure);
+        form.Text1->setFailureReason(reason);
+    }
     return loaded;
 }
 

@@ -29,7 +29,9 @@ inline const QString programMissingText =
 void ShowBusy(Form1& form);
 // failureText in dark red, shown, arrow (through ShowStatusNotice).
 void ShowFailure(Form1& form);
-// The text the caller set, in dark red, shown, arrow.
+// The text the caller set, in dark red, shown, arrow. When an image library routine failed since
+// the last status text, its reason (the line it added to ilerr.out) becomes the status line's
+// tooltip; otherwise the line has none.
 void ShowStatusNotice(Form1& form);
 // "Programme requis indisponible. Cliquez ici pour continuer." in dark red; stops Timer1 so the
 // message stays. Visibility and pointer unchanged.
@@ -41,7 +43,8 @@ bool FailureShown(const Form1& form);
 // (halftoneShown 1).
 bool FailureOrHalftone(const Form1& form);
 
-// Sets the status line's text and colour without touching its visibility.
+// Sets the status line's text and colour without touching its visibility. The text is no
+// failure of the library: the tooltip goes, and so does any reason the library gave before.
 void SetStatus(Form1& form, const QString& text, const QColor& colour);
 
 // The click on the status line: restarts Timer1 (and so ends "Cliquez ici pour continuer").
