@@ -1,6 +1,7 @@
 #include "status_line.h"
 
 #include "controls.h"
+#include "long_step.h"
 #include "main_window.h"
 
 #include "imaging/dib.h"
@@ -20,7 +21,7 @@ void ShowBusy(Form1& form) {
     SetStatus(form, busyText, colours::darkRed);
     form.Text1->show();
     form.setCursor(Qt::WaitCursor);
-    form.Text1->repaint();
+    PaintNow(form);
 }
 
 void ShowStatusNotice(Form1& form) {

@@ -24,8 +24,9 @@ inline const QString busyText = QStringLiteral("Opération en cours. Patientez")
 inline const QString programMissingText =
     QStringLiteral("Programme requis indisponible. Cliquez ici pour continuer.");
 
-// "Opération en cours. Patientez", dark red, shown, hourglass. Painted at once, so that it is
-// seen before the long operation that follows blocks the event loop.
+// "Opération en cours. Patientez", dark red, shown, hourglass. The whole window is painted at
+// once (PaintNow), so that this, and no menu or dialog that just closed, is seen while the long
+// operation that follows holds the event loop.
 void ShowBusy(Form1& form);
 // failureText in dark red, shown, arrow (through ShowStatusNotice).
 void ShowFailure(Form1& form);
