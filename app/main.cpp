@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
                               app::ConfigurationMissingMessage(started.pathsLookedAt));
         return 1;
     }
-    form.show();
+    form.showMaximized();
     const int status = application.exec();
     // The working file's writes are complete for every reader at once; this waits for them to
     // reach the disk too before the program ends.

@@ -48,13 +48,16 @@ StartUpResult StartUp(Form1& form, const StartUpEnvironment& environment) {
     shell::ShowConfiguredCaptions(
         form, shell::ReadConfiguration(shell::DecodeConfigurationBytes(source.bytes), s));
 
-    // The screen's twips per pixel, and the window over the whole screen.
+    // The screen's twips per pixel, and the window over the desktop's work area: the whole
+    // screen but for the panels and bars the desktop keeps for itself, which would hide the
+    // window's edges. The program shows the window maximised, which keeps it there.
     s.twipsPerPixelX = environment.screen.twipsPerPixelX;
     s.twipsPerPixelY = environment.screen.twipsPerPixelY;
     form.applyTwipsPerPixel();
-    form.windowHeightTwips = environment.screen.heightTwips;
-    form.windowWidthTwips = environment.screen.widthTwips;
-    form.move(0, 0);
+    const QRectF workArea = environment.screen.workArea();
+    form.windowHeightTwips = float(workArea.height());
+    form.windowWidthTwips = float(workArea.width());
+    form.move(form.twips().toPixelsX(workArea.left()), form.twips().toPixelsY(workArea.top()));
     form.resize(form.twips().toPixelsX(form.windowWidthTwips),
                 form.twips().toPixelsY(form.windowHeightTwips));
 

@@ -31,8 +31,8 @@ struct StartUpResult {
 
 // Start-up of the main window, before it is shown, in this order: appDir, the configuration
 // (a missing or unreadable file ends start-up with ok = false), twips per pixel, the window over
-// the whole screen, the status line, the panels' places, HidePanels, the window's own temporary
-// folder with its working file, the colour options, failureText.
+// the screen's work area, the status line, the panels' places, HidePanels, the window's own
+// temporary folder with its working file, the colour options, failureText.
 StartUpResult StartUp(shell::Form1& form, const StartUpEnvironment& environment);
 
 // The message box text when the configuration file is missing or unreadable.

@@ -6,6 +6,7 @@
 #include "document/working_file.h"
 #include "imaging/raster_operation.h"
 #include "shell/controls.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -66,6 +67,8 @@ void OpenColourPanel(Form1& form) {
     form.Picture3->setBackground(Qt::white);
     form.Frame4->show();
     form.Frame4->raise();
+    // The panel is seen while the working file is read and reduced for its sample.
+    const shell::WaitPointer busy(form);
     // Until the new copy stands, no reduced picture: a sample is never drawn from an earlier one.
     holdReducedPicture(form, QImage());
     const bool reduced = makeReducedCopy(form);
@@ -110,7 +113,7 @@ bool PrepareColourLayer(Form1& form) {
 void ConfirmColouring(Form1& form) {
     // The hourglass while the whole picture is combined; the refresh, or the failure, brings
     // the arrow back.
-    form.setCursor(Qt::WaitCursor);
+    const shell::WaitPointer busy(form);
     document::TakeUndoSnapshot(form);
     // A picture that cannot be read would leave the colour alone in the result.
     const QImage picture = PictureOfFile(form.program.workingPath);
@@ -118,6 +121,8 @@ void ConfirmColouring(Form1& form) {
     form.Picture2->setImage(picture);
     const QImage shown = form.Picture1->image();
     if (!PrepareColourLayer(form)) return shell::ShowFailure(form);
+    // The panel is gone from the screen while the picture is combined.
+    shell::PaintNow(form);
     // On a failure Picture1 goes back from the colour layer to the picture shown, which a merge
     // takes as its base.
     if (!ApplyOverlay(form, SelectedOperation(form, 1))) form.Picture1->setImage(shown);

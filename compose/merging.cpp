@@ -6,6 +6,7 @@
 #include "document/open_dialog.h"
 #include "document/working_file.h"
 #include "shell/controls.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -105,6 +106,7 @@ void LoadSecondImage(Form1& form) {
     form.program.workingFormat = 0;
     s.secondWorkingPath = SecondWorkingPath(form);
     s.secondImagePath = document::OpenDialogOf(form).choose(form, secondImageFilter);
+    const shell::WaitPointer busy(form);
     const auto removePreviewFile = qScopeGuard([&form] { QFile::remove(PreviewPath(form)); });
 
     // A cancelled dialog or an unreadable file changes nothing: a picture loaded before in this
@@ -163,13 +165,13 @@ void ConfirmMerge(Form1& form) {
     // Nothing of this opening to combine: a copy left by an earlier, cancelled merge is never
     // taken for the second picture, and the panel stays as it is.
     if (!session.secondLoaded) return;
+    // The hourglass while the second picture is read and the whole picture combined; the
+    // refresh, or the failure, brings the arrow back.
+    const shell::WaitPointer busy(form);
     // Read before anything changes, so that a copy gone from the disk leaves the picture, the
     // undo snapshot and the panel as they were.
     const QImage second = PictureOfFile(SecondWorkingPath(form));
     if (second.isNull()) return shell::ShowFailure(form);
-    // The hourglass while the whole picture is combined; the refresh, or the failure, brings
-    // the arrow back.
-    form.setCursor(Qt::WaitCursor);
     document::TakeUndoSnapshot(form);
     s.mergeState = -1;
     form.Picture2->setImage(second);
@@ -182,6 +184,8 @@ void ConfirmMerge(Form1& form) {
     form.Frame6->hide();
     // The base of every placement: the picture from before the merge.
     form.Picture4->setImage(current);
+    // The panel is gone from the screen while the picture is combined.
+    shell::PaintNow(form);
     applyMergeOperator(form);
 }
 
@@ -196,7 +200,7 @@ void DropSecondImage(Form1& form, QPointF twips) {
     // Each placement starts again from the base, which wipes the one before.
     const QImage before = form.Picture1->image();
     form.Picture1->setImage(form.Picture4->fullPicture());
-    form.setCursor(Qt::WaitCursor);
+    const shell::WaitPointer busy(form);
     if (!applyMergeOperator(form)) {
         // The working file keeps the last placement; the buffer goes back to match it, and the
         // failure stays on the status line.

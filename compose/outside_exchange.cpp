@@ -2,6 +2,7 @@
 
 #include "document/working_file.h"
 #include "platform/clipboard_image.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -34,6 +35,7 @@ bool BeginOutsideExchange(shell::Form1& form) {
 
 void ClipboardWatchTick(shell::Form1& form) {
     if (!watchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
+    const shell::WaitPointer busy(form);
     const QImage picture = platform::ClipboardImage();
     if (picture.isNull()) return;
     form.Picture1->setImage(picture);

@@ -9,6 +9,7 @@
 #include "imaging/dib.h"
 #include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/status_line.h"
 
@@ -44,6 +45,7 @@ void ShowSpecialClipboardTitle(Form1& form) {
 void ShowSpecialClip(Form1& form) {
     MainWindowState& s = form.state;
     if (s.halftoneShown == 1) return shell::ShowFailure(form);
+    const shell::WaitPointer busy(form);
     document::TakeUndoSnapshot(form);
     const QImage clipPicture = PictureOfFile(SpecialClipboardPath(form));
     if (clipPicture.isNull()) return shell::ShowFailure(form);
@@ -55,10 +57,12 @@ void ShowSpecialClip(Form1& form) {
 
 void CopyPicture(Form1& form) {
     if (shell::FailureShown(form) || !document::PictureShown(form)) return;
+    const shell::WaitPointer busy(form);
     if (!ClipViewPicture(form)) shell::ShowFailure(form);
 }
 
 void CutPicture(Form1& form) {
+    const shell::WaitPointer busy(form);
     document::TakeUndoSnapshot(form);
     if (document::PictureShown(form)) {
         if (!ClipViewPicture(form)) return shell::ShowFailure(form);

@@ -5,6 +5,7 @@
 #include "document/open_image.h"
 #include "document/working_file.h"
 #include "platform/clipboard_image.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -19,6 +20,7 @@ void ShowSystemClipboardTitle(Form1& form) {
 
 void ShowSystemClip(Form1& form) {
     if (!platform::ClipboardHasImage()) return shell::ShowFailure(form);
+    const shell::WaitPointer busy(form);
     // Also when the 8-bit display option reduces it, the label names where it came from.
     document::LoadTakenPicture(form, platform::ClipboardImage(),
                                {.openedPath = systemClipboardName,
@@ -29,6 +31,7 @@ void ShowSystemClip(Form1& form) {
 void StartSystemInsertion(Form1& form) {
     if (!document::PictureShown(form) || !platform::ClipboardHasImage())
         return shell::ShowFailure(form);
+    const shell::WaitPointer busy(form);
     const QImage picture = platform::ClipboardImage();
     form.Picture1->setImage(picture);
     // The special clipboard's labels stay those of its own last copy.

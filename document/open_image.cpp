@@ -8,6 +8,7 @@
 #include "platform/process_start.h"
 #include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -126,13 +127,17 @@ bool LoadTakenPicture(Form1& form, const QImage& picture, const TakenPictureLabe
         }
     }
     const QString failure = form.Text1->text();
+    const QString reason = form.Text1->failureReason();
     s.openedPath = labels.openedPath;
     s.loadPath = labels.loadPath;
     s.colourDepthLabel = labels.colourDepthLabel;
     shell::RefreshDisplay(form);
     // After a failure the view still shows what the working file holds, the picture taken, and
-    // the status line keeps saying what failed.
-    if (!loaded) showNotice(form, failure);
+    // the status line keeps saying what failed, and why.
+    if (!loaded) {
+        showNotice(form, failure);
+        form.Text1->setFailureReason(reason);
+    }
     return loaded;
 }
 
@@ -148,7 +153,10 @@ void OpenOther(Form1& form) {
     const int cell = RouteCell(s, extension);
     if (cell == 0) return;
     if (cell == 1) {
-        if (IsPictureExtension(extension)) return OpenPictureFile(form, name, extension);
+        if (IsPictureExtension(extension)) {
+            const shell::WaitPointer busy(form);
+            return OpenPictureFile(form, name, extension);
+        }
         shell::ShowBusy(form);
         LoadCurrentImage(form);
         return;
@@ -168,6 +176,7 @@ void OpenQuickTimePicture(Form1& form) {
 
 void ConverterWatchTick(Form1& form) {
     if (!converterWatchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
+    const shell::WaitPointer busy(form);
     form.Timer3->stop();
     const QImage image = platform::ClipboardImage();
     if (image.isNull()) return;

@@ -85,6 +85,10 @@ QImage InvertedPicture(const QImage& picture);
 QImage ScaledPicture(const QImage& picture, int width, int height);
 // The folder whose ilerr.out receives the failures from now on (a main window's own folder).
 void SetErrorReportFolder(const QString& folder);
+// Why the last routine that failed on the calling thread failed: the line it added to ilerr.out
+// ("ReadFileIntoDIB /photos/cat.bmp: truncated RLE data at row 63"), taken once; empty when no
+// routine of this thread reported anything since the last take.
+QString TakeFailureReason();
 // Bits per pixel a picture is written with: 1, 4 or 8 for palette pictures (from the palette
 // size), 24 for true colour; 0 for an unknown handle.
 int DIBBitsPerPixel(DibHandle dib);

@@ -5,6 +5,7 @@
 #include "document/working_file.h"
 #include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -88,6 +89,7 @@ void Halftone(Form1& form) {
 
 void Negative(Form1& form) {
     if (shell::FailureShown(form)) return;
+    const shell::WaitPointer busy(form);
     document::TakeUndoSnapshot(form);
     // DSTINVERT over the whole buffer: each of red, green and blue becomes 255 minus itself. The
     // drawing is in the display's format (32 bits), so palette pictures are inverted by colour,

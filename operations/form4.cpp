@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
 #include "shell/controls.h"
+#include "shell/long_step.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -299,10 +300,9 @@ QImage Form4::result() {
 
 void Form4::Confirm() {
     if (waveRendered != 1) return;
-    setCursor(Qt::WaitCursor);
+    const shell::WaitPointer busy(*this);
     const QImage dest = result();
     if (!dest.isNull()) platform::PutClipboardImage(dest);
-    unsetCursor();
 }
 
 } // namespace operations

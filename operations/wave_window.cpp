@@ -5,6 +5,7 @@
 #include "compose/outside_exchange.h"
 #include "imaging/dib.h"
 #include "shell/controls.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -79,11 +80,13 @@ void showWaveWindow(shell::Form1& form) {
 
 void DeformAtOriginalSize(shell::Form1& form) {
     if (!compose::BeginOutsideExchange(form)) return;
+    const shell::WaitPointer busy(form);
     showWaveWindow(form);
 }
 
 void DeformWithFrame(shell::Form1& form) {
     if (!compose::BeginOutsideExchange(form)) return;
+    const shell::WaitPointer busy(form);
     if (!frameWorkingPicture(form)) {
         shell::ShowFailure(form);
         return;

@@ -4,6 +4,7 @@
 
 #include "document/working_file.h"
 #include "shell/controls.h"
+#include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -42,6 +43,7 @@ PagePart DrawOnPage(QPainter& painter, const QImage& picture, const platform::Tw
 }
 
 void PrintPicture(shell::Form1& form) {
+    const shell::WaitPointer busy(form);
     document::ReloadCurrent(form);
     const QImage picture = form.Picture1->image();
     if (!document::PictureShown(form) || picture.isNull()) return shell::ShowFailure(form);

@@ -33,14 +33,24 @@ QRect Twips::toPixels(const QRectF& twips) const {
     return toPixels(twips.left(), twips.top(), twips.width(), twips.height());
 }
 
+QRectF ScreenMetrics::workArea() const {
+    if (!workAreaTwips.isEmpty()) return workAreaTwips;
+    return QRectF(0, 0, widthTwips, heightTwips);
+}
+
 ScreenMetrics screenMetrics(const QScreen* screen) {
     const Twips twips = Twips::fromScreen(screen);
     ScreenMetrics m;
     m.twipsPerPixelX = float(twips.perPixelX);
     m.twipsPerPixelY = float(twips.perPixelY);
-    const QSize size = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
-    m.widthTwips = float(size.width()) * m.twipsPerPixelX;
-    m.heightTwips = float(size.height()) * m.twipsPerPixelY;
+    const QRect whole = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    m.widthTwips = float(whole.width()) * m.twipsPerPixelX;
+    m.heightTwips = float(whole.height()) * m.twipsPerPixelY;
+    // The desktop reports its work area in pixels (the X11 _NET_WORKAREA); where it reports none,
+    // the work area is the whole screen.
+    const QRect work = screen != nullptr ? screen->availableGeometry() : whole;
+    m.workAreaTwips = QRectF(twips.fromPixelsX(work.x()), twips.fromPixelsY(work.y()),
+                             twips.fromPixelsX(work.width()), twips.fromPixelsY(work.height()));
     return m;
 }
 

@@ -34,17 +34,25 @@ struct Twips {
     QRect toPixels(const QRectF& twips) const;
 };
 
-// The screen as the main window's layout sees it: its size in twips and its twips per pixel.
-// Start-up takes it as a value so that a test can lay the window out for any screen.
+// The screen as the main window's layout sees it: its size in twips, its work area and its twips
+// per pixel. Start-up takes it as a value so that a test can lay the window out for any screen.
 struct ScreenMetrics {
     float widthTwips = 0;
     float heightTwips = 0;
     float twipsPerPixelX = 15;
     float twipsPerPixelY = 15;
+    // The work area: the part of the desktop left to windows once its panels, docks and bars
+    // have taken their place, where a maximised window goes. In twips from the top-left corner
+    // of the desktop (which is the screen's own corner on a single screen). Empty: the whole
+    // screen, from 0, 0.
+    QRectF workAreaTwips;
+
+    // The work area, or the whole screen when none is given.
+    QRectF workArea() const;
 };
 
-// The screen's size in the twips of Twips::fromScreen; 1024 x 768 pixels at 15 twips per pixel
-// without a screen.
+// The screen's size and work area in the twips of Twips::fromScreen; 1024 x 768 pixels at 15
+// twips per pixel without a screen.
 ScreenMetrics screenMetrics(const QScreen* screen);
 
 // The primary screen's metrics.

@@ -3,8 +3,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextDocument>
 
 namespace shell {
+
+StatusLine::StatusLine(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { setFailureReason(QString()); });
+}
+
+void StatusLine::setFailureReason(const QString& why) {
+    reason = why;
+    // A path may hold what the tooltip would take for markup: such a reason is shown escaped.
+    setToolTip(Qt::mightBeRichText(why) ? QStringLiteral("<p style='white-space:pre'>") +
+                                              why.toHtmlEscaped() + QStringLiteral("</p>")
+                                        : why);
+}
 
 void StatusLine::setText(const QString& text) {
     QLineEdit::setText(text);

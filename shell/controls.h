@@ -16,11 +16,15 @@ class QPrinter;
 namespace shell {
 
 // Text1: the one-line status line. A click on it (a left-button press and release on the line)
-// restarts the periodic refresh.
+// restarts the periodic refresh. Its tooltip gives the reason behind the failure it reports.
 class StatusLine : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit StatusLine(QWidget* parent = nullptr);
+    // The reason behind the failure the line shows now, as its tooltip (none when empty). Any
+    // other text takes it away.
+    void setFailureReason(const QString& reason);
+    QString failureReason() const { return reason; }
     // Sets the text and shows its beginning: a status text longer than the line starts with the
     // path, which is what the user must see. (Hides QLineEdit::setText, which shows the end.)
     void setText(const QString& text);
@@ -35,6 +39,7 @@ protected:
 
 private:
     bool leftPressed = false;
+    QString reason;
 };
 
 // An image view (Image1, Image2, Image3) or picture box (Picture3, Picture4). It shows its

@@ -45,7 +45,7 @@ public:
     MainWindowState state;
     ProgramValues& program;
 
-    // The window's outer size in twips, which start-up makes the screen's size. Positions of
+    // The window's outer size in twips, which start-up makes the screen's work area. Positions of
     // the controls are twips inside the client area (below the menu bar).
     float windowWidthTwips = 0;
     float windowHeightTwips = 0;

@@ -1,13 +1,18 @@
 #include "status_line.h"
 
 #include "controls.h"
+#include "long_step.h"
 #include "main_window.h"
+
+#include "imaging/dib.h"
 
 #include <QTimer>
 
 namespace shell {
 
 void SetStatus(Form1& form, const QString& text, const QColor& colour) {
+    // A new step, or a result: what the library reported before is no reason for what follows.
+    imaging::TakeFailureReason();
     form.Text1->setTextColour(colour);
     form.Text1->setText(text);
 }
@@ -16,11 +21,12 @@ void ShowBusy(Form1& form) {
     SetStatus(form, busyText, colours::darkRed);
     form.Text1->show();
     form.setCursor(Qt::WaitCursor);
-    form.Text1->repaint();
+    PaintNow(form);
 }
 
 void ShowStatusNotice(Form1& form) {
     form.Text1->setTextColour(colours::darkRed);
+    form.Text1->setFailureReason(imaging::TakeFailureReason());
     form.Text1->show();
     form.setCursor(Qt::ArrowCursor);
 }

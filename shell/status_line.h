@@ -24,12 +24,15 @@ inline const QString busyText = QStringLiteral("Opération en cours. Patientez")
 inline const QString programMissingText =
     QStringLiteral("Programme requis indisponible. Cliquez ici pour continuer.");
 
-// "Opération en cours. Patientez", dark red, shown, hourglass. Painted at once, so that it is
-// seen before the long operation that follows blocks the event loop.
+// "Opération en cours. Patientez", dark red, shown, hourglass. The whole window is painted at
+// once (PaintNow), so that this, and no menu or dialog that just closed, is seen while the long
+// operation that follows holds the event loop.
 void ShowBusy(Form1& form);
 // failureText in dark red, shown, arrow (through ShowStatusNotice).
 void ShowFailure(Form1& form);
-// The text the caller set, in dark red, shown, arrow.
+// The text the caller set, in dark red, shown, arrow. When an image library routine failed since
+// the last status text, its reason (the line it added to ilerr.out) becomes the status line's
+// tooltip; otherwise the line has none.
 void ShowStatusNotice(Form1& form);
 // "Programme requis indisponible. Cliquez ici pour continuer." in dark red; stops Timer1 so the
 // message stays. Visibility and pointer unchanged.
@@ -41,7 +44,8 @@ bool FailureShown(const Form1& form);
 // (halftoneShown 1).
 bool FailureOrHalftone(const Form1& form);
 
-// Sets the status line's text and colour without touching its visibility.
+// Sets the status line's text and colour without touching its visibility. The text is no
+// failure of the library: the tooltip goes, and so does any reason the library gave before.
 void SetStatus(Form1& form, const QString& text, const QColor& colour);
 
 // The click on the status line: restarts Timer1 (and so ends "Cliquez ici pour continuer").

@@ -51,25 +51,34 @@ void TestStartUp::positions_data() {
     QTest::addColumn<int>("widthPixels");
     QTest::addColumn<int>("heightPixels");
     QTest::addColumn<float>("tpp");
-    QTest::newRow("1024 x 768 at 96 dpi") << 1024 << 768 << 15.f;
-    QTest::newRow("1920 x 1080 at 120 dpi") << 1920 << 1080 << 12.f;
-    QTest::newRow("1366 x 768 at 108 dpi") << 1366 << 768 << 1440.f / 108;
+    // The desktop's work area in pixels; empty: the whole screen.
+    QTest::addColumn<QRect>("workArea");
+    QTest::newRow("1024 x 768 at 96 dpi") << 1024 << 768 << 15.f << QRect();
+    QTest::newRow("1920 x 1080 at 120 dpi") << 1920 << 1080 << 12.f << QRect();
+    QTest::newRow("1366 x 768 at 108 dpi") << 1366 << 768 << 1440.f / 108 << QRect();
+    QTest::newRow("top bar of 27 pixels") << 1920 << 1080 << 15.f << QRect(0, 27, 1920, 1053);
+    QTest::newRow("bottom panel of 40 pixels and a left dock of 64, at 120 dpi")
+        << 1920 << 1080 << 12.f << QRect(64, 0, 1856, 1040);
 }
 
 void TestStartUp::positions() {
     QFETCH(int, widthPixels);
     QFETCH(int, heightPixels);
     QFETCH(float, tpp);
-    fixture::Window w(fixture::screen(widthPixels, heightPixels, tpp));
+    QFETCH(QRect, workArea);
+    fixture::Window w(fixture::screen(widthPixels, heightPixels, tpp, workArea));
     QVERIFY(w.started.ok);
     shell::Form1& f = *w;
-    const float width = float(widthPixels) * tpp;
+    // The window covers the work area, which is the whole screen when the desktop keeps no part
+    // of it; every place below is computed in twips from its size.
+    const QRect covered = workArea.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workArea;
+    const float width = float(covered.width()) * tpp;
     QCOMPARE(f.state.twipsPerPixelX, tpp);
     QCOMPARE(f.state.twipsPerPixelY, tpp);
     QCOMPARE(f.windowWidthTwips, width);
-    QCOMPARE(f.windowHeightTwips, float(heightPixels) * tpp);
-    QCOMPARE(f.size(), QSize(widthPixels, heightPixels));
-    QCOMPARE(f.pos(), QPoint(0, 0));
+    QCOMPARE(f.windowHeightTwips, float(covered.height()) * tpp);
+    QCOMPARE(f.size(), covered.size());
+    QCOMPARE(f.pos(), covered.topLeft());
 
     QCOMPARE(platform::twipsPlace(*f.Text1), QRectF(500, 60, width - 1000, 288));
     // Edges are converted, not sizes: 500 + 14360 twips end at pixel 991 at 15 twips per pixel.

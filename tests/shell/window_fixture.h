@@ -28,11 +28,17 @@ namespace fixture {
 
 using ::dessinNotesConfiguration;
 
-inline platform::ScreenMetrics screen(int widthPixels, int heightPixels, float tpp = 15) {
+// A screen of that many pixels; its work area, in pixels, is the whole screen unless given.
+inline platform::ScreenMetrics screen(int widthPixels, int heightPixels, float tpp = 15,
+                                      const QRect& workAreaPixels = {}) {
     platform::ScreenMetrics m;
     m.twipsPerPixelX = m.twipsPerPixelY = tpp;
     m.widthTwips = float(widthPixels) * tpp;
     m.heightTwips = float(heightPixels) * tpp;
+    const QRect work =
+        workAreaPixels.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workAreaPixels;
+    m.workAreaTwips = QRectF(work.x() * double(tpp), work.y() * double(tpp),
+                             work.width() * double(tpp), work.height() * double(tpp));
     return m;
 }
 
