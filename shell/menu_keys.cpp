@@ -1,12 +1,16 @@
 #include "menu_keys.h"
 
+#include "controls.h"
 #include "main_window.h"
 #include "menu_bar.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcutEvent>
+
+#include <utility>
 
 namespace shell {
 
@@ -24,10 +28,13 @@ constexpr MenuLetter menuLetters[] = {
     {&MenuBar::Divers, u'L'},  {&MenuBar::options, u'O'}, {&MenuBar::help, u'd'},
 };
 
-// Sees a key reach an item before the item acts on it, and runs the openings of its menus.
+// Sees a key reach an item before the item acts on it, and runs the openings of its menus. On
+// the status line, which holds the keyboard focus after a click on it (the refresh), it keeps
+// the menus' keys from the line's own undo and paste.
 class MenuKeyWatch : public QObject {
 public:
-    using QObject::QObject;
+    MenuKeyWatch(QObject* parent, QList<QKeySequence> keys)
+        : QObject(parent), menuKeys(std::move(keys)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -36,9 +43,18 @@ protected:
             // QAction itself triggers neither on an ambiguous key nor when disabled.
             if (!static_cast<QShortcutEvent*>(event)->isAmbiguous() && item->isEnabled())
                 RunMenuOpenings(item);
+            return false; // the item then handles the key: it triggers
         }
-        return false; // the item then handles the key: it triggers
+        if (event->type() == QEvent::ShortcutOverride &&
+            menuKeys.contains(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()))) {
+            event->ignore(); // not the line's: the key goes on to the menu bar
+            return true;
+        }
+        return false;
     }
+
+private:
+    QList<QKeySequence> menuKeys;
 };
 
 } // namespace
@@ -97,11 +113,15 @@ void WireMenuKeys(Form1& form) {
         title.insert(title.indexOf(l.letter), QLatin1Char('&'));
         menu->setTitle(title);
     }
-    auto* watch = new MenuKeyWatch(&form);
+    QList<QKeySequence> keys;
+    for (const MenuKey& k : StandardMenuKeys(m))
+        keys.append(k.key);
+    auto* watch = new MenuKeyWatch(&form, keys);
     for (const MenuKey& k : StandardMenuKeys(m)) {
         k.item->setShortcut(k.key);
         k.item->installEventFilter(watch);
     }
+    form.Text1->installEventFilter(watch);
 }
 
 } // namespace shell

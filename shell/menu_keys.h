@@ -44,7 +44,9 @@ struct MenuKey {
 std::vector<MenuKey> StandardMenuKeys(const MenuBar& menus);
 
 // Marks each menu of the bar with its Alt letter and gives each item of StandardMenuKeys its
-// key, running the menus' openings before the item when the key is pressed.
+// key, running the menus' openings before the item when the key is pressed. The keys stay the
+// menus' while the status line holds the keyboard focus (it would take Ctrl+Z and Ctrl+V as
+// undo and paste of its own text).
 void WireMenuKeys(Form1& form);
 
 } // namespace shell

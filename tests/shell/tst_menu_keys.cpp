@@ -9,6 +9,7 @@
 #include "shell/menu_keys.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QSignalSpy>
 
@@ -84,7 +85,13 @@ void TestMenuKeys::keys() {
                          [&ran, menu] { ran << menu->objectName(); });
     QObject::connect(action, &QAction::triggered, action, [&ran, item] { ran << item; });
     QVERIFY(activate(*w));
-    QTest::keySequence(w.form.get(), key);
+    // The keyboard focus in the status line, where a click (the refresh) puts it, and a text on
+    // the clipboard that a line taking typing would paste.
+    QGuiApplication::clipboard()->setText(QStringLiteral("du texte"));
+    w->Text1->show();
+    QTest::mouseClick(w->Text1, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w->Text1);
+    QTest::keySequence(w->windowHandle(), key);
     QCOMPARE(ran, openings + QStringList{item});
 }
 
@@ -95,7 +102,7 @@ void TestMenuKeys::openKeyOpensAPicture() {
     document::OpenDialogOf(*w).script = [path](const QString&, const QString&) { return path; };
     w->Frame1->show(); // a panel open: opening "Ouvrir" hides it
     QVERIFY(activate(*w));
-    QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(w->windowHandle(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(w->Frame1->isHidden());
     QCOMPARE(w->state.openedPath, path);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(17, 11));
@@ -105,11 +112,16 @@ void TestMenuKeys::openKeyOpensAPicture() {
 void TestMenuKeys::undoKeyUndoes() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(17, 11)));
-    QVERIFY(activate(*w));
     // A rotation through its menus, then Ctrl+Z: the picture before it comes back.
     driver::choose(w->menus.Cadix);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(11, 17));
-    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    // The offscreen platform leaves the focus with the last menu closed, where a desktop gives it
+    // back to the window.
+    QVERIFY(activate(*w));
+    // A click on the status line (which refreshes the view) leaves the keys to the menu bar.
+    QVERIFY(w->Text1->isVisible());
+    QTest::mouseClick(w->Text1, Qt::LeftButton);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(fixture::pattern(17, 11)));
 }
 
@@ -135,7 +147,7 @@ void TestMenuKeys::menuLetters() {
     QVERIFY(opened != nullptr);
     QSignalSpy openings(opened, &QMenu::aboutToShow);
     QVERIFY(activate(*w));
-    QTest::keyClick(w.form.get(), Qt::Key(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
+    QTest::keyClick(w->windowHandle(), Qt::Key(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
     QTRY_VERIFY(opened->isVisible());
     QCOMPARE(openings.count(), 1);
     opened->hide();
