@@ -62,7 +62,9 @@ void TestCommandLine::textAnswers_data() {
     QTest::addColumn<bool>("display"); // false: no platform to show windows on
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("out"); // texts standard output holds (or equals, for one line)
-    QTest::addColumn<QString>("err");     // a text standard error holds; empty: nothing there
+    // A text standard error holds, empty for none; Qt's French headings there show that a
+    // program with a window loaded Qt's French texts too.
+    QTest::addColumn<QString>("err");
     const QStringList lumbradoHelp{"Utilisation : ",
                                    "lumbrado [options] [fichier...]",
                                    "atelier de retouche d'images",
@@ -86,14 +88,16 @@ void TestCommandLine::textAnswers_data() {
     QTest::newRow("lumbrado -v, no display") << "lumbrado" << QStringList{"-v"} << false << 0
                                              << QStringList{"lumbrado " + version + "\n"} << "";
     QTest::newRow("lumbrado, unknown option")
-        << "lumbrado" << QStringList{"--vite"} << true << 2 << QStringList{} << "Option inconnue";
+        << "lumbrado" << QStringList{"--vite"} << true << 2 << QStringList{}
+        << "lumbrado : Option inconnue \"vite\".\nUtilisation : ";
     QTest::newRow("quelbrin --help")
         << "quelbrin" << QStringList{"--help"} << true << 0 << quelbrinHelp << "";
     QTest::newRow("quelbrin --version, no display")
         << "quelbrin" << QStringList{"--version"} << false << 0
         << QStringList{"quelbrin " + version + "\n"} << "";
-    QTest::newRow("quelbrin, a file") << "quelbrin" << QStringList{"photo.bmp"} << true << 2
-                                      << QStringList{} << "Argument inattendu : photo.bmp";
+    QTest::newRow("quelbrin, a file")
+        << "quelbrin" << QStringList{"photo.bmp"} << true << 2 << QStringList{}
+        << "quelbrin : Argument inattendu : photo.bmp\nUtilisation : ";
 }
 
 void TestCommandLine::textAnswers() {
