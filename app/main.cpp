@@ -1,18 +1,29 @@
-// lumbrado: the image-retouching workbench. Takes no arguments.
+// lumbrado: the image-retouching workbench. "lumbrado [fichier...]": the first file opens once
+// the window shows; --help and --version answer in French.
+#include "command_line.h"
 #include "start_up.h"
 #include "wiring.h"
 
 #include "imaging/dib.h"
 #include "platform/app_identity.h"
+#include "platform/french_translations.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 int main(int argc, char* argv[]) {
+    const QString name = QStringLiteral("lumbrado");
+    if (const auto status = platform::AnswerTextOnly(argc, argv, name, app::LumbradoSyntax()))
+        return *status;
     QApplication application(argc, argv);
     platform::SetApplicationIdentity(QStringLiteral("org.lumbrado.lumbrado"));
-    QApplication::setApplicationName(QStringLiteral("lumbrado"));
+    QApplication::setApplicationName(name);
+    // Before anything shows or reads the command line: Qt's own texts in French.
+    platform::InstallFrenchTranslations(application);
+    const platform::CommandLineRequest request =
+        platform::ReadCommandLine(QApplication::arguments(), app::LumbradoSyntax());
+    if (request.exit) return request.exitCode;
 
     shell::ProgramValues program;
     shell::Form1 form(program);
@@ -24,6 +35,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     form.showMaximized();
+    app::OpenGivenFile(form, request.files);
     const int status = application.exec();
     // The working file's writes are complete for every reader at once; this waits for them to
     // reach the disk too before the program ends.

@@ -43,6 +43,8 @@ void WireDocument(Form1& form) {
     QObject::connect(m.defaire, &QAction::triggered, f, [f] { Undo(*f); });
     QObject::connect(m.Aut, &QAction::triggered, f, [f] { OpenOther(*f); });
     QObject::connect(m.qtim, &QAction::triggered, f, [f] { OpenQuickTimePicture(*f); });
+    QObject::connect(f, &Form1::fileDropped, f,
+                     [f](const QString& path) { OpenAsChosen(*f, path); });
     QObject::connect(form.Timer3, &QTimer::timeout, f, [f] { ConverterWatchTick(*f); });
     QObject::connect(m.supres, &QMenu::aboutToShow, f, [f] { AskSourceDeletion(*f); });
     QObject::connect(m.oui, &QAction::triggered, f, [f] { ConfirmSourceDeletion(*f); });

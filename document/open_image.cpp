@@ -10,11 +10,13 @@
 #include "shell/display.h"
 #include "shell/long_step.h"
 #include "shell/main_window.h"
+#include "shell/menu_keys.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 #include "shell/window_slot.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 
@@ -141,10 +143,11 @@ bool LoadTakenPicture(Form1& form, const QImage& picture, const TakenPictureLabe
     return loaded;
 }
 
-void OpenOther(Form1& form) {
+namespace {
+
+// What "Autres" does with the name its dialog returned, ResetDocument done: routing by extension.
+void openChosenName(Form1& form, const QString& name) {
     shell::MainWindowState& s = form.state;
-    ResetDocument(form);
-    const QString name = OpenDialogOf(form).choose(form, s.openFilter);
     s.loadPath = name;
     s.openedPath = name;
     if (name.size() < shortestName) return;
@@ -162,6 +165,29 @@ void OpenOther(Form1& form) {
         return;
     }
     startConverter(form, s.converterCommands[size_t(cell - 1)]);
+}
+
+} // namespace
+
+void OpenOther(Form1& form) {
+    ResetDocument(form);
+    openChosenName(form, OpenDialogOf(form).choose(form, form.state.openFilter));
+}
+
+bool OpenAsChosen(Form1& form, const QString& path) {
+    shell::RunMenuOpenings(form.menus.Aut);
+    ResetDocument(form);
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        form.state.loadPath.clear();
+        form.state.openedPath.clear();
+        showNotice(form, missingFileText + path);
+        return false;
+    }
+    const QString name = file.absoluteFilePath();
+    OpenDialogOf(form).initialName = name;
+    openChosenName(form, name);
+    return true;
 }
 
 void OpenQuickTimePicture(Form1& form) {

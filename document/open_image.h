@@ -51,6 +51,17 @@ bool LoadTakenPicture(shell::Form1& form, const QImage& picture, const TakenPict
 // The Click of "Autres" (Aut).
 void OpenOther(shell::Form1& form);
 
+// Heads the status line when a file to open is not there.
+inline const QString missingFileText = QStringLiteral("Fichier introuvable: ");
+
+// Opens a file as if the user had opened "Fichiers" and "Ouvrir" (their opening handlers run)
+// and chosen it in the dialog of "Autres": ResetDocument, the routing by extension (the image
+// library, the picture route or a converter), and the dialog offers the name next time. Used for
+// a file given on the command line or dropped on the window. The dialog takes only an existing
+// file, so a path naming none opens nothing and leaves the window empty, with missingFileText
+// and the path on the status line in dark red; false then.
+bool OpenAsChosen(shell::Form1& form, const QString& path);
+
 // The Click of "Image Quick Time (pic)" (qtim).
 void OpenQuickTimePicture(shell::Form1& form);
 

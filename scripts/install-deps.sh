@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
   libjpeg-dev libpng-dev libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
   fonts-dejavu-core fonts-liberation
+  # Qt's own texts in French: the dialogs' buttons, the command line's headings
+  qt6-translations-l10n
   # programs the menus start: the colour picker, the palette tool, the read-me's opener
   gcolor3 gpick xdg-utils
   # tests: real peers and a real X server

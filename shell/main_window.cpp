@@ -82,6 +82,10 @@ Form1::Form1(ProgramValues& programValues, QWidget* parent)
     menus.build(menuBar());
     buildControls();
     buildPanels();
+    // Files dropped anywhere on the window come here; the status line, an editable line, would
+    // otherwise take a dropped file's name as text.
+    setAcceptDrops(true);
+    Text1->setAcceptDrops(false);
 }
 
 Form1::~Form1() = default;

@@ -110,9 +110,16 @@ public:
 signals:
     // The window is closing: shut-down runs on it.
     void closing();
+    // A local file was dropped on the window (the first of several): the document opens it.
+    // Emitted once the drop has ended.
+    void fileDropped(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A drag of a local file is taken as a copy; anything else is refused (shell/file_drop.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();

@@ -4,6 +4,7 @@
 #include "display.h"
 #include "hide_panels.h"
 #include "main_window.h"
+#include "menu_keys.h"
 #include "status_line.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@ void WireShell(Form1& form) {
 
     QObject::connect(form.menus.options, &QMenu::aboutToShow, f, [f] { HidePanels(*f); });
     QObject::connect(form.menus.Sortie, &QAction::triggered, f, [f] { f->close(); });
+    WireMenuKeys(form);
 }
 
 } // namespace shell

@@ -40,6 +40,7 @@ bool toInt(const QString& text, int* value) {
 QString usageText() {
     return QStringLiteral(
         "usage: dibtool [--format CODE] COMMAND ARGUMENTS\n"
+        "       dibtool --help | --version\n"
         "  info IN                     prints: width height bits-per-pixel palette-size\n"
         "  convert IN OUT              mirror IN OUT   smooth IN OUT   gray IN OUT\n"
         "  halftone IN OUT             expand IN OUT\n"
@@ -52,6 +53,13 @@ QString usageText() {
         "  --format CODE: 0 BMP (default); TIFF 16 LZW, 17 none, 18 CCITT Huffman,\n"
         "  19 PackBits, 20 CCITT Group 3, 21 CCITT Group 4\n"
         "exit status: 0 done, 1 the operation or the write failed, 2 wrong command line\n");
+}
+
+TextRequest textRequest(const QStringList& arguments) {
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h")))
+        return TextRequest::Help;
+    if (arguments.contains(QLatin1String("--version"))) return TextRequest::Version;
+    return TextRequest::None;
 }
 
 std::optional<Command> parseCommandLine(const QStringList& arguments, QString* error) {

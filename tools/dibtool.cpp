@@ -2,7 +2,7 @@
 // benchmarks and checks. Reads with ReadFileIntoDIB, runs the routine, writes with
 // WriteDIBToFile and waits for the output to be on the disk. Exit status 0 done, 1 the routine
 // gave 0 or the write failed (the reason on standard error, the detail in ilerr.out), 2 a wrong
-// command line.
+// command line; --help and --version print the usage or the version on standard output, 0.
 //
 // No QCoreApplication: QImage and the image readers work without one, and leaving it out keeps
 // the start fast.
@@ -12,6 +12,7 @@
 
 #include "imaging/dib.h"
 #include "imaging/error_report.h"
+#include "platform/command_line.h"
 
 #include <QFile>
 #include <QImage>
@@ -63,6 +64,17 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    switch (tools::textRequest(arguments)) {
+    case tools::TextRequest::Help:
+        std::fputs(qPrintable(tools::usageText()), stdout);
+        return 0;
+    case tools::TextRequest::Version:
+        std::fputs(qPrintable(QStringLiteral("dibtool ") + platform::ProgramVersion() + '\n'),
+                   stdout);
+        return 0;
+    case tools::TextRequest::None:
+        break;
+    }
     QString error;
     const std::optional<tools::Command> command = tools::parseCommandLine(arguments, &error);
     if (!command) {

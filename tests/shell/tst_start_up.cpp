@@ -6,6 +6,7 @@
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/hide_panels.h"
+#include "shell/menu_keys.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
@@ -211,7 +212,7 @@ void TestStartUp::menuTree() {
     for (const QString& caption : path.split(QStringLiteral(" > "))) {
         found = nullptr;
         for (QAction* action : actions)
-            if (action->text() == caption) found = action;
+            if (shell::Caption(action) == caption) found = action;
         QVERIFY2(found, qPrintable(caption));
         if (found->menu()) actions = found->menu()->actions();
     }
@@ -219,7 +220,7 @@ void TestStartUp::menuTree() {
     const QStringList bar = [&] {
         QStringList captions;
         for (QAction* a : w->menuBar()->actions())
-            captions << a->text();
+            captions << shell::Caption(a);
         return captions;
     }();
     QCOMPARE(bar, QStringList({"Fichiers", "Editer", "Afficher", "Image", "Couleurs", "Palettes",

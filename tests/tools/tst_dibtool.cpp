@@ -147,6 +147,43 @@ private slots:
         QVERIFY(head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4));
     }
 
+    // --help and --version answer on standard output and end with 0; dibtool alone still lists
+    // the commands, as a wrong line, on standard error.
+    void textAnswers_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // what standard output starts with
+        QTest::addColumn<QString>("err"); // what standard error holds
+        const QString usage = QStringLiteral("usage: dibtool [--format CODE] COMMAND ARGUMENTS\n");
+        const QString version = QStringLiteral("dibtool " LUMBRADO_VERSION "\n");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << "";
+        QTest::newRow("--help after a command")
+            << QStringList{"rotate", "--help"} << 0 << usage << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
+        QTest::newRow("alone") << QStringList{} << 2 << "" << usage;
+    }
+    void textAnswers() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run r = dibtool(arguments);
+        QCOMPARE(r.status, status);
+        const bool version = out.startsWith(QStringLiteral("dibtool "));
+        if (version || out.isEmpty())
+            QCOMPARE(QString::fromUtf8(r.out), out);
+        else
+            QVERIFY2(QString::fromUtf8(r.out).startsWith(out), r.out.constData());
+        if (err.isEmpty())
+            QVERIFY(r.err.isEmpty());
+        else
+            QVERIFY2(QString::fromUtf8(r.err).contains(err), r.err.constData());
+        // The usage lists every command, here the first and the last.
+        const QByteArray usage = status == 0 ? r.out : r.err;
+        QCOMPARE(usage.contains("info IN") && usage.contains("merge IN OVERLAY OUT X Y"), !version);
+    }
+
     void failures_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
