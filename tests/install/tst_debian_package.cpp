@@ -111,6 +111,11 @@ void TestDebianPackage::programsRunFromTheUnpackedPackage() {
     QVERIFY2(read.status == 0, read.err.constData());
     QVERIFY2(read.out.startsWith(installed::pcxInfo), read.out.constData());
     QVERIFY(installed::lumbradoStartsUp(tree.bin() + "lumbrado", scratch.path(), 10000));
+    for (const char* program : {"lumbrado", "quelbrin", "dibtool"}) {
+        const installed::Run version = installed::run(tree.bin() + program, {"--version"});
+        QCOMPARE(version.status, 0);
+        QVERIFY2(version.out.contains(LUMBRADO_VERSION), version.out.constData());
+    }
 }
 
 QTEST_MAIN(TestDebianPackage)
