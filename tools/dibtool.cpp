@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
     const tools::Command& c = *command;
     const imaging::DibHandle in = imaging::ReadFileIntoDIB(c.input);
     if (!in) return failed(QStringLiteral("cannot read %1").arg(c.input));
+    // A picture read past damaged data is used, and the user is told what the reader recovered
+    // from: a script must not take it for a clean read.
+    if (const QString warning = imaging::TakeFailureReason(); !warning.isEmpty())
+        printError(warning);
     if (c.name == QLatin1String("info")) {
         const QImage picture = imaging::DIBImage(in);
         const int palette =

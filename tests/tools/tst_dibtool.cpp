@@ -3,6 +3,7 @@
 #include "imaging/dib.h"
 
 #include <QColor>
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,6 +86,26 @@ private slots:
         r = dibtool({"info", palette});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QByteArray("7 5 4 3\n"));
+    }
+
+    // A JPEG with damaged entropy data is read as libjpeg recovers it: status 0, and the
+    // warning on standard error.
+    void damagedJpegReadWithItsWarning() {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(gradient(64, 48).save(&buffer, "JPEG", 90));
+        const qsizetype at = bytes.indexOf("\xFF\xDA") + 60;
+        bytes[at] = char(0xFF);
+        bytes[at + 1] = char(0xD3);
+        QFile file(dir.filePath("damaged.jpg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const Run r = dibtool({"info", file.fileName()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("64 48 24 0\n"));
+        QVERIFY2(r.err.contains("read with a warning: Corrupt JPEG data"), r.err.constData());
     }
 
     void routines_data() {
