@@ -70,15 +70,18 @@ bool readHeader(Session& s, Header& h) {
     return true;
 }
 
-bool setUpOutput(Session& s, Layout layout) {
+bool setUpOutput(Session& s, const Header& h, Layout layout) {
     if (setjmp(png_jmpbuf(s.png))) return false;
     if (layout == Layout::Colour) {
         png_set_scale_16(s.png);
-        png_set_expand(s.png); // palettes, low-bit grey and tRNS to full samples and alpha
-        png_set_gray_to_rgb(s.png);
-        png_color_16 white{};
-        white.red = white.green = white.blue = white.gray = 255;
-        png_set_background(s.png, &white, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+        // Only what the file needs: each transformation is a pass over every row.
+        if (h.bitDepth < 8 || h.transparency) png_set_expand(s.png); // low-bit grey, tRNS
+        if (!(h.colourType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(s.png);
+        if ((h.colourType & PNG_COLOR_MASK_ALPHA) || h.transparency) {
+            png_color_16 white{};
+            white.red = white.green = white.blue = white.gray = 255;
+            png_set_background(s.png, &white, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+        }
         png_set_bgr(s.png);
     } else {
         png_set_scale_16(s.png);
@@ -142,7 +145,7 @@ Decoded readPng(const QByteArray& data) {
     const int storeBits = layout == Layout::Colour ? 24 : 8;
     if (QString error = checkDeclaredSize(h.width, h.height, storeBits); !error.isEmpty())
         return Decoded::fail(error);
-    if (!setUpOutput(s, layout)) return failed();
+    if (!setUpOutput(s, h, layout)) return failed();
     if (png_get_rowbytes(s.png, s.info) != std::size_t(h.width) * (storeBits / 8))
         return Decoded::fail(QStringLiteral("unexpected output layout"));
 
