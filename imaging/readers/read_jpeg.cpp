@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace imaging::readers {
 
@@ -32,7 +32,9 @@ struct Session {
     QStringList* warnings;
 };
 
-Session& sessionOf(j_common_ptr info) { return *static_cast<Session*>(info->client_data); }
+Session& sessionOf(j_common_ptr info) {
+    return *static_cast<Session*>(info->client_data);
+}
 
 [[noreturn]] void failStep(j_common_ptr info) {
     Session& session = sessionOf(info);
@@ -134,11 +136,11 @@ Decoded readJpeg(const QByteArray& data, bool* unsupported) {
     if (picture.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     // Coefficients of a progressive file need at most twice the picture, unless it has more
     // components than colours (a hostile file); libjpeg's own buffers are small beside them.
-    const std::size_t memoryAllowed = 2 * std::size_t(picture.sizeInBytes()) + (std::size_t(8) << 20);
+    const std::size_t memoryAllowed =
+        2 * std::size_t(picture.sizeInBytes()) + (std::size_t(8) << 20);
     if (!startDecompress(s, grey ? JCS_GRAYSCALE : JCS_EXT_BGR, memoryAllowed)) return failed();
     if (int(s.info.output_width) != picture.width() ||
-        int(s.info.output_height) != picture.height() ||
-        s.info.output_components != (grey ? 1 : 3))
+        int(s.info.output_height) != picture.height() || s.info.output_components != (grey ? 1 : 3))
         return Decoded::fail(QStringLiteral("unexpected output layout"));
 
     std::vector<JSAMPROW> rows(std::size_t(picture.height()));

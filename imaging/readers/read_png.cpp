@@ -29,7 +29,9 @@ struct Session {
     QStringList* warnings;
 };
 
-Session& sessionOf(png_structp png) { return *static_cast<Session*>(png_get_error_ptr(png)); }
+Session& sessionOf(png_structp png) {
+    return *static_cast<Session*>(png_get_error_ptr(png));
+}
 
 void failStep(png_structp png, png_const_charp message) {
     Session& s = sessionOf(png);
@@ -64,8 +66,8 @@ bool readHeader(Session& s, Header& h) {
     if (setjmp(png_jmpbuf(s.png))) return false;
     png_set_read_fn(s.png, &s, readBytes);
     png_read_info(s.png, s.info);
-    png_get_IHDR(s.png, s.info, &h.width, &h.height, &h.bitDepth, &h.colourType, nullptr,
-                 nullptr, nullptr);
+    png_get_IHDR(s.png, s.info, &h.width, &h.height, &h.bitDepth, &h.colourType, nullptr, nullptr,
+                 nullptr);
     h.transparency = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
     return true;
 }
@@ -111,8 +113,8 @@ QVector<QRgb> paletteOnWhite(const Session& s) {
     for (int i = 0; i < count; ++i) {
         const int a = i < alphaCount ? alphas[i] : 255;
         const auto onWhite = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-        table[i] = qRgb(onWhite(colours[i].red), onWhite(colours[i].green),
-                        onWhite(colours[i].blue));
+        table[i] =
+            qRgb(onWhite(colours[i].red), onWhite(colours[i].green), onWhite(colours[i].blue));
     }
     return table;
 }
@@ -149,9 +151,9 @@ Decoded readPng(const QByteArray& data) {
     if (png_get_rowbytes(s.png, s.info) != std::size_t(h.width) * (storeBits / 8))
         return Decoded::fail(QStringLiteral("unexpected output layout"));
 
-    QImage picture = allocatePixels(int(h.width), int(h.height),
-                                    layout == Layout::Colour ? QImage::Format_BGR888
-                                                             : QImage::Format_Indexed8);
+    QImage picture =
+        allocatePixels(int(h.width), int(h.height),
+                       layout == Layout::Colour ? QImage::Format_BGR888 : QImage::Format_Indexed8);
     if (picture.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     std::vector<png_bytep> rows(h.height);
     for (int y = 0; y < picture.height(); ++y)

@@ -8,23 +8,46 @@
 
 namespace imaging::readers {
 
+namespace {
+
+// The fields of a Targa header both decoders use, and where the pixels start.
+struct TargaHeader {
+    unsigned type = 0, depth = 0;
+    std::int64_t width = 0, height = 0;
+    bool topDown = false, rightToLeft = false;
+    std::int64_t start = 0; // after the identification field and the colour map
+};
+
+// False when the file is shorter than its header, identification field and colour map.
+bool readTargaHeader(const uchar* data, std::int64_t size, TargaHeader& h) {
+    if (size < 18) return false;
+    const unsigned idLength = data[0], mapType = data[1];
+    const unsigned mapLength = data[5] | data[6] << 8, mapDepth = data[7];
+    h.type = data[2];
+    h.width = data[12] | data[13] << 8;
+    h.height = data[14] | data[15] << 8;
+    h.depth = data[16];
+    h.topDown = data[17] & 0x20;
+    h.rightToLeft = data[17] & 0x10;
+    h.start = 18 + idLength + (mapType == 1 ? std::int64_t(mapLength) * ((mapDepth + 7) / 8) : 0);
+    return h.start <= size;
+}
+
+} // namespace
+
 Decoded readTargaGrey(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const std::int64_t size = bytes.size();
-    if (size < 18) return Decoded::fail(QStringLiteral("truncated header"));
-    const unsigned idLength = data[0], mapType = data[1], type = data[2];
-    const unsigned mapLength = data[5] | data[6] << 8, mapDepth = data[7];
-    const std::int64_t width = data[12] | data[13] << 8, height = data[14] | data[15] << 8;
-    const unsigned depth = data[16], descriptor = data[17];
+    TargaHeader h;
+    if (!readTargaHeader(data, size, h)) return Decoded::fail(QStringLiteral("truncated header"));
+    const unsigned type = h.type, depth = h.depth;
+    const std::int64_t width = h.width, height = h.height, start = h.start;
     if (type != 3 && type != 11)
         return Decoded::fail(QStringLiteral("unsupported Targa type %1").arg(type));
     if (depth != 8 && depth != 16)
         return Decoded::fail(QStringLiteral("unsupported grey depth %1").arg(depth));
     if (QString error = checkDeclaredSize(width, height, 8); !error.isEmpty())
         return Decoded::fail(error);
-    const std::int64_t start =
-        18 + idLength + (mapType == 1 ? std::int64_t(mapLength) * ((mapDepth + 7) / 8) : 0);
-    if (start > size) return Decoded::fail(QStringLiteral("truncated header"));
 
     // The grey levels in file order, then placed by the origin bits.
     const std::int64_t count = width * height;
@@ -65,7 +88,7 @@ Decoded readTargaGrey(const QByteArray& bytes) {
 
     QImage image = allocatePixels(int(width), int(height), QImage::Format_Indexed8);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
+    const bool topDown = h.topDown, rightToLeft = h.rightToLeft;
     for (std::int64_t r = 0; r < height; ++r) {
         uchar* row = image.scanLine(int(topDown ? r : height - 1 - r));
         const uchar* src = levels.data() + r * width;
@@ -79,30 +102,27 @@ Decoded readTargaGrey(const QByteArray& bytes) {
 Decoded readTargaTrueColour(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const std::int64_t size = bytes.size();
-    if (size < 18) return Decoded::fail(QStringLiteral("truncated header"));
-    const unsigned idLength = data[0], mapType = data[1], type = data[2];
-    const unsigned mapLength = data[5] | data[6] << 8, mapDepth = data[7];
-    const std::int64_t width = data[12] | data[13] << 8, height = data[14] | data[15] << 8;
-    const unsigned depth = data[16], descriptor = data[17];
-    if ((type != 2 && type != 10) || depth != 24)
+    TargaHeader h;
+    if (!readTargaHeader(data, size, h)) return Decoded::fail(QStringLiteral("truncated header"));
+    if ((h.type != 2 && h.type != 10) || h.depth != 24)
         return Decoded::fail(QStringLiteral("not a 24-bit true-colour Targa file"));
+    const std::int64_t width = h.width, height = h.height, start = h.start;
     if (QString error = checkDeclaredSize(width, height, 24); !error.isEmpty())
         return Decoded::fail(error);
-    const std::int64_t start =
-        18 + idLength + (mapType == 1 ? std::int64_t(mapLength) * ((mapDepth + 7) / 8) : 0);
-    if (start > size) return Decoded::fail(QStringLiteral("truncated header"));
 
     QImage image = allocatePixels(int(width), int(height), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
+    const bool topDown = h.topDown, rightToLeft = h.rightToLeft;
     const std::int64_t rowBytes = width * 3;
-    const auto rowAt = [&](std::int64_t r) { return image.scanLine(int(topDown ? r : height - 1 - r)); };
+    const auto rowAt = [&](std::int64_t r) {
+        return image.scanLine(int(topDown ? r : height - 1 - r));
+    };
     const auto truncatedAt = [](std::int64_t row) {
         return Decoded::fail(QStringLiteral("truncated pixel data at row %1").arg(row));
     };
 
     std::int64_t i = start;
-    if (type == 2) {
+    if (h.type == 2) {
         if (size - start < rowBytes * height) return truncatedAt((size - start) / rowBytes);
         for (std::int64_t r = 0; r < height; ++r, i += rowBytes)
             std::memcpy(rowAt(r), data + i, size_t(rowBytes));

@@ -194,15 +194,15 @@ private slots:
             QImageWriter writer(path, "jpeg");
             writer.setQuality(85);
             writer.setProgressiveScanWrite(progressive);
-            QVERIFY(writer.write(grey ? sample.convertToFormat(QImage::Format_Grayscale8) : sample));
+            QVERIFY(
+                writer.write(grey ? sample.convertToFormat(QImage::Format_Grayscale8) : sample));
             QTest::newRow(name) << path;
         }
         if (!testdata::haveThirdParty()) return;
         for (const QString& folder : {"jpeg-libjpeg-turbo", "pillow/jpeg/good"}) {
             const QDir dir(testdata::thirdParty(folder));
             for (const QString& name : dir.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
-                if (name.contains(QRegularExpression("orientation_[2-8]|cmyk|12\\.jpg")))
-                    continue;
+                if (name.contains(QRegularExpression("orientation_[2-8]|cmyk|12\\.jpg"))) continue;
                 QTest::newRow(qPrintable(folder + '/' + name)) << dir.filePath(name);
             }
         }
@@ -232,8 +232,9 @@ private slots:
         QImage translucent = sample.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < translucent.height(); ++y)
             for (int x = 0; x < translucent.width(); ++x)
-                translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xFFFFFF) |
-                                               (uint((x * 9 + y * 5) % 256) << 24));
+                translucent.setPixel(x, y,
+                                     (translucent.pixel(x, y) & 0xFFFFFF) |
+                                         (uint((x * 9 + y * 5) % 256) << 24));
         QImage indexed = sample.convertToFormat(QImage::Format_Indexed8);
         QVector<QRgb> table = indexed.colorTable();
         for (int i = 0; i < table.size(); i += 3)
@@ -283,7 +284,8 @@ private slots:
         QFETCH(QString, file);
         QFile source(file);
         QVERIFY(source.open(QIODevice::ReadOnly));
-        const imaging::readers::Decoded expected = imaging::readers::readWithQt(source.readAll(), "png");
+        const imaging::readers::Decoded expected =
+            imaging::readers::readWithQt(source.readAll(), "png");
         QVERIFY2(expected.error.isEmpty(), qPrintable(expected.error));
         const Held dib(ReadFileIntoDIB(file));
         QVERIFY(dib.dib != 0);

@@ -2,8 +2,8 @@
 // the write codes, and its exit statuses for failing routines and wrong command lines.
 #include "imaging/dib.h"
 
-#include <QColor>
 #include <QBuffer>
+#include <QColor>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
