@@ -12,7 +12,7 @@
 //   GEM IMG                                      our own decoder (readers/read_gem)
 //   icons and cursors both refuse                our own decoder (readers/read_icon)
 //   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
-//   Targa 24-bit true colour                     our own decoder (readers/read_targa)
+//   Targa true colour, 24 bits or 32 with alpha  our own decoder (readers/read_targa)
 //   Sun raster: RLE 24/32-bit, and what GM refuses  our own decoder (readers/read_sun)
 // Declared sizes are checked from the headers before any decoder allocates pixels. Photos are
 // turned upright as their orientation (TIFF tag, or EXIF in JPEG, PNG and WebP) says.
@@ -208,8 +208,10 @@ Decoded decode(const SourceFile& file, const QString& path) {
     case FileKind::Targa: {
         // GraphicsMagick keeps palettes; Qt's plugin reads some it refuses; our decoder reads
         // the grey files with alpha that both refuse.
-        // 24-bit true colour, what photos are stored as: straight into the rows.
-        if ((byteAt(head, 2) == 2 || byteAt(head, 2) == 10) && byteAt(head, 16) == 24) {
+        // True colour, what photos are stored as: straight into the rows.
+        const unsigned depth = byteAt(head, 16), alphaBits = byteAt(head, 17) & 0x0F;
+        if ((byteAt(head, 2) == 2 || byteAt(head, 2) == 10) &&
+            (depth == 24 || (depth == 32 && alphaBits == 8))) {
             Decoded ours = readTargaTrueColour(data);
             if (ours.error.isEmpty()) return ours;
         }

@@ -3,6 +3,7 @@
 #include "imaging/picture_memory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 
 // The fields of a Targa header both decoders use, and where the pixels start.
 struct TargaHeader {
-    unsigned type = 0, depth = 0;
+    unsigned type = 0, depth = 0, alphaBits = 0;
     std::int64_t width = 0, height = 0;
     bool topDown = false, rightToLeft = false;
     std::int64_t start = 0; // after the identification field and the colour map
@@ -27,6 +28,7 @@ bool readTargaHeader(const uchar* data, std::int64_t size, TargaHeader& h) {
     h.width = data[12] | data[13] << 8;
     h.height = data[14] | data[15] << 8;
     h.depth = data[16];
+    h.alphaBits = data[17] & 0x0F;
     h.topDown = data[17] & 0x20;
     h.rightToLeft = data[17] & 0x10;
     h.start = 18 + idLength + (mapType == 1 ? std::int64_t(mapLength) * ((mapDepth + 7) / 8) : 0);
@@ -99,23 +101,48 @@ Decoded readTargaGrey(const QByteArray& bytes) {
     return Decoded::ok(image);
 }
 
+namespace {
+
+// n pixels of a true-colour Targa file into BGR: 24-bit ones as they are, 32-bit ones laid on
+// white by their alpha; a run repeats the first source pixel.
+void putPixels(uchar* out, const uchar* source, std::int64_t n, int bytesPerPixel, bool run) {
+    if (bytesPerPixel == 3 && !run) {
+        std::memcpy(out, source, size_t(n * 3));
+        return;
+    }
+    for (std::int64_t k = 0; k < n; ++k, out += 3) {
+        const uchar* p = run ? source : source + k * bytesPerPixel;
+        if (bytesPerPixel == 3) {
+            std::memcpy(out, p, 3);
+            continue;
+        }
+        // At 16 bits and truncated back to 8, as GraphicsMagick lays these files on white.
+        const std::uint64_t a = p[3] * 257u;
+        for (int c = 0; c < 3; ++c)
+            out[c] = uchar((p[c] * 257u * a + 65535u * (65535u - a) + 32767u) / 65535u / 257u);
+    }
+}
+
+} // namespace
+
 Decoded readTargaTrueColour(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const std::int64_t size = bytes.size();
     TargaHeader h;
     if (!readTargaHeader(data, size, h)) return Decoded::fail(QStringLiteral("truncated header"));
-    if ((h.type != 2 && h.type != 10) || h.depth != 24)
-        return Decoded::fail(QStringLiteral("not a 24-bit true-colour Targa file"));
+    const bool withAlpha = h.depth == 32 && h.alphaBits == 8;
+    if ((h.type != 2 && h.type != 10) || (h.depth != 24 && !withAlpha))
+        return Decoded::fail(QStringLiteral("not a 24-bit or 32-bit-with-alpha Targa file"));
     const std::int64_t width = h.width, height = h.height, start = h.start;
     if (QString error = checkDeclaredSize(width, height, 24); !error.isEmpty())
         return Decoded::fail(error);
 
     QImage image = allocatePixels(int(width), int(height), QImage::Format_BGR888);
     if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    const bool topDown = h.topDown, rightToLeft = h.rightToLeft;
-    const std::int64_t rowBytes = width * 3;
+    const int step = withAlpha ? 4 : 3;
+    const std::int64_t rowBytes = width * step;
     const auto rowAt = [&](std::int64_t r) {
-        return image.scanLine(int(topDown ? r : height - 1 - r));
+        return image.scanLine(int(h.topDown ? r : height - 1 - r));
     };
     const auto truncatedAt = [](std::int64_t row) {
         return Decoded::fail(QStringLiteral("truncated pixel data at row %1").arg(row));
@@ -125,7 +152,7 @@ Decoded readTargaTrueColour(const QByteArray& bytes) {
     if (h.type == 2) {
         if (size - start < rowBytes * height) return truncatedAt((size - start) / rowBytes);
         for (std::int64_t r = 0; r < height; ++r, i += rowBytes)
-            std::memcpy(rowAt(r), data + i, size_t(rowBytes));
+            putPixels(rowAt(r), data + i, width, step, false);
     } else {
         // Packets may run across rows: the pixels are counted through the picture in file order.
         std::int64_t r = 0, x = 0;
@@ -135,17 +162,11 @@ Decoded readTargaTrueColour(const QByteArray& bytes) {
             const unsigned packet = data[i++];
             std::int64_t n = (packet & 0x7F) + 1;
             const bool run = packet & 0x80;
-            if (i + (run ? 3 : n * 3) > size) return truncatedAt(r);
+            if (i + (run ? step : n * step) > size) return truncatedAt(r);
             while (n > 0 && r < height) {
                 const std::int64_t here = std::min(n, width - x);
-                uchar* out = row + x * 3;
-                if (run) {
-                    for (std::int64_t k = 0; k < here; ++k, out += 3)
-                        std::memcpy(out, data + i, 3);
-                } else {
-                    std::memcpy(out, data + i, size_t(here * 3));
-                    i += here * 3;
-                }
+                putPixels(row + x * 3, data + i, here, step, run);
+                if (!run) i += here * step;
                 n -= here;
                 x += here;
                 if (x == width && ++r < height) {
@@ -153,10 +174,10 @@ Decoded readTargaTrueColour(const QByteArray& bytes) {
                     row = rowAt(r);
                 }
             }
-            if (run) i += 3;
+            if (run) i += step;
         }
     }
-    if (rightToLeft)
+    if (h.rightToLeft)
         for (int y = 0; y < image.height(); ++y) {
             uchar* row = image.scanLine(y);
             for (std::int64_t a = 0, b = width - 1; a < b; ++a, --b)

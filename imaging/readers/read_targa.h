@@ -10,9 +10,10 @@ namespace imaging::readers {
 // rows; every loop is bounded by the data and the picture.
 Decoded readTargaGrey(const QByteArray& data);
 
-// Decodes a 24-bit true-colour Targa file (types 2 and 10, raw and RLE) straight into the store's
-// BGR rows: its pixels are already in the store's byte order, so a raw file is one copy per row.
-// Fails on other types and depths, and when the data ends before the last pixel, with the row.
+// Decodes a true-colour Targa file (types 2 and 10, raw and RLE) straight into the store's BGR
+// rows: 24-bit pixels are already in its byte order, so a raw file is one copy per row; 32-bit
+// pixels with 8 bits of alpha are laid on white. Fails on other types and depths, and when the
+// data ends before the last pixel, with the row.
 Decoded readTargaTrueColour(const QByteArray& data);
 
 } // namespace imaging::readers
