@@ -91,11 +91,11 @@ void InsertClip(Form1& form, QPointF twips) {
     shell::ShowBusy(form);
     document::TakeUndoSnapshot(form);
     // The clip is read from its own file: the working file keeps the current picture until the
-    // merged one replaces it, so a failure at any step leaves the file, currentDib and the view
-    // in agreement.
+    // merged one replaces it, so whatever fails, the file, currentDib and the view still agree.
     AssignDib(form, s.auxDib, imaging::ReadFileIntoDIB(SpecialClipboardPath(form)));
     if (s.auxDib == 0) return shell::ShowFailure(form);
-    // The "256" command with its own conditions and its own undo snapshot (of the same picture).
+    // Reduced to 255 colours as the "256" item reduces (it skips a picture labelled "256" and a
+    // halftone result) and with the undo snapshot it takes, of the same picture.
     document::ReduceTo256(form);
     form.unsetCursor();
     AssignDib(form, s.resultDib,

@@ -58,12 +58,12 @@ void StartClipInsertion(shell::Form1& form);
 void AwaitInsertionPoint(shell::Form1& form);
 
 // The right-click with clipState 3 (twips of the view): the clip is laid into the current picture
-// with its top-left corner at the clicked pixel, after the "256" command has reduced the picture
-// to 255 colours (unless its label is "256" or it is a halftone result); label "24 bits",
-// clipState 0. Undo gives back the picture from before the reduction. A missing or unreadable
-// clip, a failed merge or write: failureText, clipState stays 3. The clip is read from its own
-// file, never through the working file, so after any failure the working file, currentDib and
-// the view still agree.
+// with its top-left corner at the clicked pixel, after the picture is reduced to 255 colours as
+// the "256" item reduces it (unless its label is "256" or it is a halftone result); label "24
+// bits", clipState 0. Undo gives back the picture from before the reduction. A missing or
+// unreadable clip, a failed merge or write: failureText, clipState stays 3. The clip is read from
+// its own file, never through the working file, so after any failure the working file, currentDib
+// and the view still agree.
 void InsertClip(shell::Form1& form, QPointF twips);
 
 // Viderclp: deletes the clip; no message, the kept labels stay.

@@ -31,15 +31,15 @@ QImage clip(const Form1& f) {
     return fixture::same(QImage(clipPath(f)));
 }
 
-// What an insertion gives: the picture reduced to 255 colours as the "256" command reduces it
-// (unless it is not to be), with the clip laid on it at the point.
+// What an insertion gives: the picture reduced to 255 colours as the "256" item reduces it
+// (when `reduced`), with the clip laid on it at the point.
 QImage inserted(const QImage& picture, const QImage& clipPicture, QPoint at, bool reduced) {
     const DibHandle base = imaging::DIBFromImage(picture);
-    const DibHandle step = reduced ? imaging::ReduceDIB(base, 255, -1) : imaging::CopyDIB(base);
+    const DibHandle under = reduced ? imaging::ReduceDIB(base, 255, -1) : imaging::CopyDIB(base);
     const DibHandle overlay = imaging::DIBFromImage(clipPicture);
-    const DibHandle merged = imaging::MergeDIB(step, overlay, at.x(), at.y());
+    const DibHandle merged = imaging::MergeDIB(under, overlay, at.x(), at.y());
     const QImage result = fixture::same(imaging::DIBImage(merged));
-    for (DibHandle dib : {base, step, overlay, merged})
+    for (DibHandle dib : {base, under, overlay, merged})
         imaging::DIBFree(dib);
     return result;
 }
@@ -273,7 +273,7 @@ void TestSpecialClipboard::insertion() {
     QCOMPARE(f.state.clipState, qint16(0));
     QCOMPARE(f.program.reduceColourCount, 255);
     QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
-    // Undo gives back the picture from before the 255-colour step.
+    // Undo gives back the picture from before the reduction to 255 colours.
     driver::choose(f.menus.defaire);
     QCOMPARE(fixture::workingPicture(f), picture);
     QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
@@ -311,7 +311,7 @@ void TestSpecialClipboard::insertionKeepsA256Picture() {
     driver::choose(f.menus.Fusclip);
     rightClick(f, QPointF(30, 40));
     QCOMPARE(fixture::workingPicture(f), inserted(shown256, clipPicture, QPoint(30, 40), false));
-    QCOMPARE(f.program.reduceColourCount, 256); // the "256" command did not run
+    QCOMPARE(f.program.reduceColourCount, 256); // the picture was not reduced again
 }
 
 void TestSpecialClipboard::emptiedClipboard() {
