@@ -215,11 +215,7 @@ void insert(Bench& b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    bench::quietOffscreen();
     QApplication application(argc, argv);
     auto b = std::make_unique<Bench>();
     std::printf("%-46s %9s %9s %7s\n", "step on 6000 x 4000", "step s", "floor s", "ratio");

@@ -82,11 +82,7 @@ qint64 mb(std::int64_t bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    bench::quietOffscreen();
     QApplication application(argc, argv);
     auto b = std::make_unique<Bench>();
     shell::MenuBar& m = b->form->menus;

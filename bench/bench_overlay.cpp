@@ -242,11 +242,7 @@ void mergeDrops(Bench& b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    bench::quietOffscreen();
     QApplication application(argc, argv);
     std::printf("%-50s %9s %9s %7s\n", "step on 6000 x 4000", "step s", "floor s", "ratio");
     rasterOperations();

@@ -195,11 +195,7 @@ void programStart(Bench& b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    bench::quietOffscreen();
     QApplication application(argc, argv);
     std::printf("%-52s %9s %9s %7s\n", "step on 6000 x 4000", "step", "floor", "ratio");
     fullRendering(bench::makePhoto().convertToFormat(QImage::Format_BGR888));

@@ -17,6 +17,10 @@ class QMenu;
 
 namespace bench {
 
+// Before the QApplication of a window benchmark: Qt's offscreen platform unless another is set,
+// and only Qt's errors printed, so the figures are not lost among its warnings.
+void quietOffscreen();
+
 // The wall-clock seconds that run takes.
 double seconds(const std::function<void()>& run);
 
