@@ -33,14 +33,18 @@ inline int onWhite(int c, int a) {
 
 } // namespace
 
+QRgb OnWhite(QRgb colour) {
+    const int a = qAlpha(colour);
+    return qRgb(onWhite(qRed(colour), a), onWhite(qGreen(colour), a), onWhite(qBlue(colour), a));
+}
+
 QImage FlattenedOnWhite(const QImage& picture) {
     if (picture.isNull() || !picture.hasAlphaChannel()) return picture;
     if (picture.colorCount() > 0) {
         // Palette pictures: the entries are laid on white, the indices stay.
         QVector<QRgb> table = picture.colorTable();
         for (QRgb& c : table)
-            c = qRgb(onWhite(qRed(c), qAlpha(c)), onWhite(qGreen(c), qAlpha(c)),
-                     onWhite(qBlue(c), qAlpha(c)));
+            c = OnWhite(c);
         QImage out = picture;
         out.setColorTable(table);
         return out;

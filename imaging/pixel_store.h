@@ -25,6 +25,10 @@ bool isPalettePicture(const QImage& image);
 // Bits per pixel of the DIB a picture is written as: 1, 4 or 8 from the palette size, else 24.
 int dibBitsPerPixel(const QImage& image);
 
+// A colour with opacity laid on white, each channel rounded to the nearest: the rule every
+// reader and FlattenedOnWhite lay transparency by.
+QRgb OnWhite(QRgb colour);
+
 // Brings any QImage into the pixel store: Mono and Indexed8 keep their palette (made opaque),
 // every other format becomes BGR888 with alpha dropped. A null image stays null.
 QImage toPixelStore(const QImage& image);

@@ -1,6 +1,7 @@
 #include "read_png.h"
 
 #include "imaging/picture_memory.h"
+#include "imaging/pixel_store.h"
 
 #include <QVector>
 
@@ -112,9 +113,7 @@ QVector<QRgb> paletteOnWhite(const Session& s) {
     QVector<QRgb> table(std::max(count, 1));
     for (int i = 0; i < count; ++i) {
         const int a = i < alphaCount ? alphas[i] : 255;
-        const auto onWhite = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-        table[i] =
-            qRgb(onWhite(colours[i].red), onWhite(colours[i].green), onWhite(colours[i].blue));
+        table[i] = OnWhite(qRgba(colours[i].red, colours[i].green, colours[i].blue, a));
     }
     return table;
 }
