@@ -5,6 +5,8 @@
 #include "shell/main_window.h"
 #include "shell/status_line.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace output {
@@ -24,6 +26,10 @@ const SaveFormat& TiffFormat() {
 QString ProposedName(const QString& name, const QString& extension) {
     const qsizetype folderEnd = name.lastIndexOf(QLatin1Char('/')) + 1;
     const qsizetype fileLength = name.size() - folderEnd;
+    // "photo.jpeg" loses its whole extension, not four characters of it ("photo..bmp").
+    static const QRegularExpression ownExtension(QStringLiteral("\\.[\\p{L}\\p{N}]{1,5}$"));
+    const QRegularExpressionMatch found = ownExtension.match(name, folderEnd);
+    if (found.hasMatch()) return name.left(found.capturedStart()) + extension;
     return name.chopped(std::min<qsizetype>(4, fileLength)) + extension;
 }
 

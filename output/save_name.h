@@ -23,8 +23,10 @@ struct SaveFormat {
 const SaveFormat& BitmapFormat();
 const SaveFormat& TiffFormat();
 
-// The name the dialog proposes: the name without its last four characters, then the extension.
-// Only the file's own name loses characters: a shorter one loses all of it, and the folder stays.
+// The name the dialog proposes. A file name with an extension (a dot and one to five letters or
+// digits: "photo.jpeg", "scan.tiff") has it replaced by `extension`. Otherwise the name loses its
+// last four characters and takes the extension; only the file's own name loses characters (a
+// shorter one loses all of it) and the folder stays.
 QString ProposedName(const QString& name, const QString& extension);
 
 // The name ends with the extension, in any letter case (".BMP" is accepted as typed).

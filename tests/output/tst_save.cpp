@@ -9,6 +9,7 @@
 #include "document/open_dialog.h"
 #include "imaging/dib.h"
 #include "imaging/error_report.h"
+#include "output/save_name.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
 
@@ -127,6 +128,8 @@ private slots:
         QFile::remove(platform::tempFile(QStringLiteral("tmp.bmp")));
         QFile::remove(imaging::errorReportPath());
     }
+    void proposedName_data();
+    void proposedName();
     void nameLoop_data();
     void nameLoop();
     void bitmapCopiesTheWorkingFile();
@@ -144,6 +147,54 @@ private slots:
     void failedWritesKeepOlderFile();
     void sharedDialogName();
 };
+
+// A long extension is replaced whole ("photo.jpeg" is no "photo..bmp"); a name without one loses
+// its last four characters.
+void TestSave::proposedName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("jpeg") << "/images/photo.jpeg"
+                          << ".bmp"
+                          << "/images/photo.bmp";
+    QTest::newRow("tiff") << "/images/photo.tiff"
+                          << ".bmp"
+                          << "/images/photo.bmp";
+    QTest::newRow("webp to tif") << "/images/photo.webp"
+                                 << ".tif"
+                                 << "/images/photo.tif";
+    QTest::newRow("jpg") << "/images/photo.jpg"
+                         << ".tif"
+                         << "/images/photo.tif";
+    QTest::newRow("one letter") << "/images/photo.x"
+                                << ".bmp"
+                                << "/images/photo.bmp";
+    QTest::newRow("last dot only") << "/images/scan.2024.jpeg"
+                                   << ".bmp"
+                                   << "/images/scan.2024.bmp";
+    QTest::newRow("no extension") << "/images/photo"
+                                  << ".bmp"
+                                  << "/images/p.bmp";
+    QTest::newRow("Windows path, no extension") << "C:\\images\\photo"
+                                                << ".bmp"
+                                                << "C:\\images\\p.bmp";
+    QTest::newRow("dot in the folder only") << "/my.pics/photo"
+                                            << ".bmp"
+                                            << "/my.pics/p.bmp";
+    QTest::newRow("six letters is no extension") << "/a/notes.backup"
+                                                 << ".bmp"
+                                                 << "/a/notes.ba.bmp";
+    QTest::newRow("short name") << "/a/ab"
+                                << ".bmp"
+                                << "/a/.bmp";
+}
+
+void TestSave::proposedName() {
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(QString, proposed);
+    QCOMPARE(output::ProposedName(name, extension), proposed);
+}
 
 void TestSave::nameLoop_data() {
     QTest::addColumn<QString>("item");
