@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include "platform/accessible_window.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
 #include "shell/main_window.h"
@@ -16,6 +17,7 @@ Form3::Form3(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Au Sujet de..."));
+    platform::MakeAccessibleWindow(*this);
     setFont(platform::sansFont(9.75, true));
     platform::sizeInTwips(*this, twips, 2850, 1485);
     setFixedSize(size());

@@ -1,6 +1,7 @@
 #include "form4.h"
 
 #include "imaging/dib.h"
+#include "platform/accessible_window.h"
 #include "platform/clipboard_image.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
@@ -88,6 +89,7 @@ Form4::Form4(const platform::Twips& windowTwips, const QString& workingFile, QWi
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Pour déformer l'image, déplacez les curseurs"));
+    platform::MakeAccessibleWindow(*this);
     setFont(platform::serifFont(12, true));
     setAutoFillBackground(true);
     QPalette look = palette();

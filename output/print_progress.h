@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -29,9 +30,16 @@ public:
 // Label1's text: 41 blanks, "Impression en cours", 12 blanks, "Soyez Patient".
 QString PrintProgressText();
 
-// Shows the main window's one Form2, modeless: loaded and centred on the screen
-// ((screen - window) / 2 in twips) when there is none, brought forward when it is shown already.
-// Shut-down closes it.
+// The lines Label1 shows its text on, `width` pixels wide in that font: broken at word
+// boundaries, never inside a word. A run of blanks that reaches the end of a line fills it and the
+// rest of the run vanishes at the break; blanks before a word that goes to the next line vanish
+// too. So the notice's leading blanks fill the first line, and "Impression en cours" and "Soyez
+// Patient" each stand whole on a line of their own.
+QStringList NoticeLines(const QString& text, const QFontMetrics& metrics, int width);
+
+// Shows the main window's one Form2, modeless: loaded and centred on the screen (not its work
+// area: (screen - window) / 2 in twips) when there is none, brought forward when it is shown
+// already. Shut-down closes it.
 Form2& ShowPrintProgress(shell::Form1& form);
 
 } // namespace output

@@ -3,6 +3,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "frame_box.h"
+#include "platform/accessible_window.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
 #include "shade_chart.h"
@@ -68,6 +69,7 @@ Form1::Form1(QuelbrinValues& values, QWidget* parent)
       values(values) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Quelbrin"));
+    platform::MakeAccessibleWindow(*this);
     platform::sizeInTwips(*this, values.twips, outerWidth, outerHeight);
     BuildControls();
     WireEvents();

@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include "platform/accessible_window.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
 
@@ -30,6 +31,7 @@ Form2::Form2(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" A propos"));
+    platform::MakeAccessibleWindow(*this);
     setFont(platform::serifFont(8.25, true));
     platform::sizeInTwips(*this, twips, 2385, 2265);
 

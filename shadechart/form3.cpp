@@ -1,6 +1,7 @@
 #include "form3.h"
 
 #include "help_text.h"
+#include "platform/accessible_window.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
 
@@ -13,6 +14,7 @@ Form3::Form3(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Aide"));
+    platform::MakeAccessibleWindow(*this);
     platform::sizeInTwips(*this, twips, 6600, 5370);
 
     Text1 = new QPlainTextEdit(this);

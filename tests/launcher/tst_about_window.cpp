@@ -3,6 +3,7 @@
 // the active window, below the earlier ones.
 #include "../operations/menu_driver.h"
 #include "../shell/window_fixture.h"
+#include "../support/accessible_window.h"
 
 #include "launcher/about_window.h"
 
@@ -57,6 +58,7 @@ void TestAboutWindow::looksAndModality() {
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("Au Sujet de..."));
+    support::verifyAccessibleWindow(about);
     QCOMPARE(about->size(), QSize(190, 99));  // 2850 x 1485 twips
     QCOMPARE(about->pos(), QPoint(186, 138)); // 2790, 2070 twips
     QVERIFY(isInstalledSans(about->font()));

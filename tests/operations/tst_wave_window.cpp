@@ -4,6 +4,7 @@
 // "Annuler", the frame of "Image redimensionnée" and its undo, one window per main window, and
 // shut-down closing it. The offscreen platform's clipboard is this process's own, which is all
 // the watch looks at.
+#include "../support/accessible_window.h"
 #include "menu_driver.h"
 
 #include "../shell/window_fixture.h"
@@ -109,6 +110,7 @@ void TestWaveWindow::windowAsLoaded() {
     QVERIFY(f);
     QVERIFY(f->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral(" Pour déformer l'image, déplacez les curseurs"));
+    support::verifyAccessibleWindow(f);
     QCOMPARE(f->size(), QSize(513, 322)); // 7695 x 4830 twips
     QVERIFY(!(f->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(f->windowFlags() & Qt::WindowCloseButtonHint);

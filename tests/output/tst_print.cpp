@@ -2,22 +2,25 @@
 // back with poppler's tools: the part of the picture that lies on the page, the one page that
 // comes out (the picture at its natural size, its corner at the printable area's corner), the
 // print-progress window Form2, the failures, and the printer set-up dialog with its cancel.
-#include "pdf_pages.h"
+#include "../support/pdf_pages.h"
 
 #include "../operations/menu_driver.h"
 #include "../shell/window_fixture.h"
 
 #include "output/page_part.h"
 #include "output/print_progress.h"
+#include "platform/fonts.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -76,6 +79,9 @@ private slots:
     void printsAtNaturalSize();
     void bigPictureSendsOnlyWhatLiesOnThePage();
     void printProgressWindow();
+    void noticeLines_data();
+    void noticeLines();
+    void noticeShowsEveryWord();
     void printingAgainKeepsOneForm2();
     void nothingPrintedWithoutPicture();
     void nothingPrintedWithoutPrinter();
@@ -200,10 +206,15 @@ void TestPrint::printProgressWindow() {
     QCOMPARE(form2.windowTitle(), QStringLiteral(" Print"));
     QVERIFY(form2.isWindow());
     QCOMPARE(form2.windowModality(), Qt::NonModal);
-    // 3015 x 1725 twips at 15 twips per pixel; left (15360 - 3015) / 2 = 6172.5 twips, top
-    // (11520 - 1725) / 2 = 4897.5 twips, to the nearest pixel with halves to even.
+    // 3015 x 1725 twips at 15 twips per pixel, centred on the screen itself (not on the main
+    // window's work area, which the fixture makes 1024 x 768): left (screen - 3015) / 2 twips,
+    // top (screen - 1725) / 2, to the nearest pixel with halves to even.
     QCOMPARE(form2.size(), QSize(201, 115));
-    QCOMPARE(form2.pos(), QPoint(412, 326));
+    const QRect screen = form2.screen()->geometry();
+    QCOMPARE(form2.pos(),
+             screen.topLeft() +
+                 QPoint(int(platform::roundHalfEven((screen.width() * 15.0 - 3015) / 30)),
+                        int(platform::roundHalfEven((screen.height() * 15.0 - 1725) / 30))));
     QCOMPARE(form2.palette().color(QPalette::Window), QColor(0, 255, 255));
     QVERIFY(form2.font().bold());
     QCOMPARE(form2.font().pointSizeF(), 12.0);
@@ -222,6 +233,69 @@ void TestPrint::printProgressWindow() {
     QTest::mouseClick(form2.Command1, Qt::LeftButton);
     QVERIFY(form2.isHidden());
     QTRY_VERIFY(unloaded.isNull());
+}
+
+// The notice wraps at word boundaries: its leading blanks fill the first line, and neither
+// "Impression en cours" nor "Soyez Patient" is ever cut, at the label's width or a wider one.
+void TestPrint::noticeLines_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("lines"); // each line's words; "" for a line of blanks
+    QTest::newRow("the label's 185 pixels")
+        << 185 << QStringList{"", "Impression en cours", "Soyez Patient"};
+    QTest::newRow("narrower than the words")
+        << 120 << QStringList{"", "Impression en", "cours", "Soyez Patient"};
+    QTest::newRow("all on one line") << 1000 << QStringList{"Impression en cours Soyez Patient"};
+}
+
+void TestPrint::noticeLines() {
+    QFETCH(int, width);
+    QFETCH(QStringList, lines);
+    const QFontMetrics metrics(platform::serifFont(12, true));
+    const QStringList shown = output::NoticeLines(output::PrintProgressText(), metrics, width);
+    QStringList words;
+    for (const QString& line : shown) {
+        QVERIFY(metrics.horizontalAdvance(line) <= width);
+        words.append(line.simplified());
+    }
+    QCOMPARE(words, lines);
+}
+
+// On the screen: nothing of the first line is drawn, two lines of text below it, and the text
+// stops short of the label's right edge, so no word is cut there. The window is a window for
+// the accessibility layer, named by its caption.
+void TestPrint::noticeShowsEveryWord() {
+    Window w;
+    QVERIFY(w.openPicture(printable(64, 48)));
+    pdfPrinter(w, w.appDir.filePath(QStringLiteral("notice.pdf")));
+    driver::choose(w->menus.Impression);
+    const QList<output::Form2*> shown = shownForm2(w);
+    QCOMPARE(shown.size(), 1);
+    QLabel& label = *shown[0]->Label1;
+    const QImage grab = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb yellow = qRgb(255, 255, 0);
+    QList<bool> inkInRow;
+    int rightmostInk = -1;
+    for (int y = 0; y < grab.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < grab.width(); ++x)
+            if (grab.pixel(x, y) != yellow) {
+                ink = true;
+                rightmostInk = std::max(rightmostInk, x);
+            }
+        inkInRow.append(ink);
+    }
+    int bands = 0;
+    for (int y = 0; y < grab.height(); ++y)
+        if (inkInRow[y] && (y == 0 || !inkInRow[y - 1])) ++bands;
+    const int lineHeight = QFontMetrics(label.font()).lineSpacing();
+    QCOMPARE(bands, 2);
+    QVERIFY(!inkInRow.mid(0, lineHeight).contains(true));
+    QVERIFY(rightmostInk < grab.width() - 2);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(shown[0]);
+    QVERIFY(window);
+    QVERIFY(window->role() == QAccessible::Window || window->role() == QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral(" Print"));
 }
 
 // Two prints give two single-page documents and leave one Form2, brought forward; shut-down

@@ -1,8 +1,8 @@
 // Printing through a real CUPS queue: the printer set-up dialog chooses the test's cups-pdf queue,
 // "Imprimer" sends the page through the scheduler, and the PDF file the queue writes is read back
 // with poppler's tools. Skipped, saying why, where the scheduler cannot be started.
+#include "../support/pdf_pages.h"
 #include "cups_queue.h"
-#include "pdf_pages.h"
 
 #include "../operations/menu_driver.h"
 #include "../shell/window_fixture.h"

@@ -1,5 +1,6 @@
 // The about and help windows: their looks, opening without blocking Form1, one window each,
 // the help text, and the program running until its last window closes.
+#include "../support/accessible_window.h"
 #include "quelbrin_fixture.h"
 
 #include "platform/twips.h"
@@ -53,6 +54,7 @@ void AboutAndHelp::aboutWindow() {
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), QString(" A propos"));
+    support::verifyAccessibleWindow(about);
     QCOMPARE(about->size(), QSize(159, 151)); // 2385 x 2265 twips
     QVERIFY(isInstalledSerif(about->font()));
     QVERIFY(about->font().bold());
@@ -88,6 +90,7 @@ void AboutAndHelp::helpWindow() {
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QString("Aide"));
+    support::verifyAccessibleWindow(help);
     QCOMPARE(help->size(), QSize(440, 358)); // 6600 x 5370 twips
     verifyCentred(*help);
     QCOMPARE(help->windowModality(), Qt::NonModal);

@@ -1,5 +1,6 @@
 // Form1: its controls at their places, the start-up state, the 36-swatch gradient and the
 // sliders' live updates, on the real widgets.
+#include "../support/accessible_window.h"
 #include "quelbrin_fixture.h"
 
 #include "platform/twips.h"
@@ -85,6 +86,7 @@ void ShadeChartWindow::roundsHalvesToEven() {
 void ShadeChartWindow::window() {
     Window w;
     QCOMPARE(w.form->windowTitle(), QString(" Quelbrin"));
+    support::verifyAccessibleWindow(w.form.get());
     QCOMPARE(w.form->objectName(), QString("Form1"));
     // 6690 x 3885 twips at 15 twips per pixel.
     QCOMPARE(w.form->size(), QSize(446, 259));

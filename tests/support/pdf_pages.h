@@ -1,8 +1,8 @@
 #pragma once
 
 // What a printed PDF holds, read with poppler's own tools: its page count (pdfinfo), its images
-// with their pixel sizes and resolutions (pdfimages -list), and where the picture lies on the
-// first page (the non-white area of pdftoppm's rendering).
+// with their pixel sizes and resolutions (pdfimages -list) and pixels (pdfimages -png), and where
+// the picture lies on the first page (the non-white area of pdftoppm's rendering).
 
 #include <QImage>
 #include <QProcess>
@@ -69,6 +69,17 @@ inline QImage render(const QString& path, int dpi) {
          QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
          QStringLiteral("-png"), path, prefix});
     return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The first image of the first page as the file holds it, pixel for pixel (a picture printed
+// without loss); a null image when there is none.
+inline QImage firstImage(const QString& path) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("image"));
+    run(QStringLiteral("pdfimages"),
+        {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), path, prefix});
+    return QImage(prefix + QStringLiteral("-000.png"));
 }
 
 // The box of the first page's pixels that are not white, in points from the page's corner.
