@@ -7,6 +7,7 @@
 #include "imaging/dib.h"
 #include "platform/app_identity.h"
 #include "platform/french_translations.h"
+#include "platform/termination_signals.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -36,7 +37,13 @@ int main(int argc, char* argv[]) {
     }
     form.showMaximized();
     app::OpenGivenFile(form, request.files);
+    // A session that ends the program (SIGTERM, SIGHUP) ends it as "Quitter" does. Every event
+    // loop leaves first, a dialog's included, so that no handler goes on after the shut-down.
+    platform::TerminationSignals endRequests;
+    QObject::connect(&endRequests, &platform::TerminationSignals::requested, &application,
+                     [] { QCoreApplication::exit(0); });
     const int status = application.exec();
+    if (form.isVisible()) form.close();
     // The working file's writes are complete for every reader at once; this waits for them to
     // reach the disk too before the program ends.
     imaging::FlushPendingWrites();

@@ -26,11 +26,16 @@ MagickPassFail refuseProgramsAndUrls(const MagickLib::ConfirmAccessMode mode, co
 }
 
 // GraphicsMagick is initialised once per process, with its limits: it holds 8 bytes per pixel
-// (16-bit quantum), so 1 GiB of cache is 128 M pixels; no disk cache.
+// (16-bit quantum), so 1 GiB of cache is 128 M pixels; no disk cache. It installs no signal
+// handlers: the program that loads this module keeps its own (lumbrado ends on SIGTERM as on
+// "Quitter"; GraphicsMagick's would print a message and exit with the signal's number).
 void initialiseMagick(std::int64_t maxBytes) {
     static std::once_flag once;
     std::call_once(once, [maxBytes] {
-        Magick::InitializeMagick(nullptr);
+        MagickLib::ExceptionInfo exception;
+        MagickLib::GetExceptionInfo(&exception);
+        MagickLib::InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+        MagickLib::DestroyExceptionInfo(&exception);
         MagickLib::MagickSetConfirmAccessHandler(refuseProgramsAndUrls);
         const MagickLib::magick_int64_t limit = maxBytes;
         MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, limit);

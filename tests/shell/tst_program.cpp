@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -30,6 +31,37 @@ bool waitFor(const std::function<bool()>& condition, int waitMs) {
     return condition();
 }
 
+// A 24-bit PCX file (three planes of 8 bits, run-length coded): a format only GraphicsMagick
+// reads, so that its module, and with it GraphicsMagick's own start-up, is loaded.
+QByteArray pcxFile(int width, int height) {
+    const int bytesPerLine = width + (width & 1);
+    QByteArray header(128, '\0');
+    auto put16 = [&header](int at, int value) {
+        header[at] = char(value & 0xff);
+        header[at + 1] = char(value >> 8);
+    };
+    header[0] = 10; // manufacturer
+    header[1] = 5;  // version
+    header[2] = 1;  // run-length coded
+    header[3] = 8;  // bits per plane
+    put16(8, width - 1);
+    put16(10, height - 1);
+    put16(12, 72);
+    put16(14, 72);
+    header[65] = 3; // planes
+    put16(66, bytesPerLine);
+    put16(68, 1);
+    QByteArray data = header;
+    for (int y = 0; y < height; ++y)
+        for (int plane = 0; plane < 3; ++plane)
+            for (int x = 0; x < bytesPerLine; ++x) {
+                const uchar value = uchar(x * 40 + y * 20 + plane * 70);
+                if (value >= 0xc0) data += char(0xc1); // a run of one
+                data += char(value);
+            }
+    return data;
+}
+
 } // namespace
 
 class TestProgram : public QObject {
@@ -38,6 +70,8 @@ private slots:
     void startsWithSampleConfiguration();
     void stopsWithoutConfiguration();
     void secondProgramTakesAnotherFolder();
+    void sessionEndIsAQuit_data();
+    void sessionEndIsAQuit();
 
 private:
     struct Run {
@@ -114,6 +148,46 @@ void TestProgram::secondProgramTakesAnotherFolder() {
     QVERIFY(lockHeld(temp + "-2"));
     second.kill();
     second.waitForFinished(5000);
+}
+
+// A session ends lumbrado with SIGTERM or SIGHUP, also after GraphicsMagick has read a picture
+// (it would install handlers of its own): the program shuts down as "Quitter" does, deleting the
+// working file and giving its folder back, and exits with status 0.
+void TestProgram::sessionEndIsAQuit_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestProgram::sessionEndIsAQuit() {
+    QFETCH(int, signalNumber);
+    QTemporaryDir home;
+    const QString temp = home.filePath("temp");
+    const QString picture = home.filePath("image.pcx");
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pcxFile(5, 3));
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_CONFIG_DIRS", home.filePath("xdg"));
+    environment.insert("LUMBRADO_TEMP", temp);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado"), {picture});
+    QVERIFY(process.waitForStarted(5000));
+    const QString working = temp + "/tmp.bmp";
+    QVERIFY2(waitFor([&] { return QFile::exists(working); }, 10000), "the PCX file was not opened");
+    QVERIFY(lockHeld(temp));
+
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(!process.readAllStandardError().contains("Magick"), "GraphicsMagick took the signal");
+    QVERIFY(!QFile::exists(working));
+    QVERIFY(!lockHeld(temp));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
