@@ -222,7 +222,9 @@ void mergeDrops(Bench& b) {
     }
     // A drop and its floor in turn, so that both meet the same background work of the writes.
     const QImage base = b.form->Picture4->fullPicture();
-    const QImage second = b.form->Picture2->image();
+    const imaging::DibHandle secondDib = imaging::ReadFileIntoDIB(b.secondPath);
+    const QImage second = imaging::DIBImage(secondDib);
+    imaging::DIBFree(secondDib);
     double step = 1e9, floor = 1e9;
     for (int run = 0; run < 5; ++run) {
         const QPointF at(run, run);

@@ -98,16 +98,13 @@ void DrawColourPreview(Form1& form) {
         DrawnAtTwips(form, layer, reduced, s.overlayX, s.overlayY, SelectedOperation(form, 1)));
 }
 
-bool PrepareColourLayer(Form1& form) {
-    const QImage& current = form.Picture1->image();
-    const QImage layer =
-        imaging::SolidPicture(current.width(), current.height(), form.Picture3->background().rgb());
-    if (layer.isNull()) return false;
-    form.Picture1->background = form.Picture3->background();
-    form.Picture1->setImage(layer);
+QImage PrepareColourLayer(Form1& form, QSize size) {
+    QImage layer =
+        imaging::SolidPicture(size.width(), size.height(), form.Picture3->background().rgb());
+    if (layer.isNull()) return layer;
     form.Frame4->hide();
     form.state.overlayX = form.state.overlayY = 0;
-    return true;
+    return layer;
 }
 
 void ConfirmColouring(Form1& form) {
@@ -115,19 +112,16 @@ void ConfirmColouring(Form1& form) {
     // the arrow back.
     const shell::WaitPointer busy(form);
     document::TakeUndoSnapshot(form);
-    // A picture that cannot be read would leave the colour alone in the result.
+    // The current picture is the working file's, whatever the window's buffers hold. One that
+    // cannot be read would leave the colour alone in the result.
     const QImage picture = PictureOfFile(form.program.workingPath);
     if (picture.isNull()) return shell::ShowFailure(form);
-    form.Picture2->setImage(picture);
-    const QImage shown = form.Picture1->image();
-    if (!PrepareColourLayer(form)) return shell::ShowFailure(form);
+    QImage layer = PrepareColourLayer(form, picture.size());
+    if (layer.isNull()) return shell::ShowFailure(form);
     // The panel is gone from the screen while the picture is combined.
     shell::PaintNow(form);
-    // On a failure Picture1 goes back from the colour layer to the picture shown, which a merge
-    // takes as its base.
-    if (!ApplyOverlay(form, SelectedOperation(form, 1))) form.Picture1->setImage(shown);
-    // The full-size copy served this combination only.
-    form.Picture2->setImage(QImage());
+    ApplyOverlay(form, std::move(layer), picture, form.state.overlayX, form.state.overlayY,
+                 SelectedOperation(form, 1));
 }
 
 void CancelColouring(Form1& form) {

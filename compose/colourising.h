@@ -8,6 +8,8 @@
 // on the full picture, and it takes an undo snapshot first.
 
 #include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace shell {
@@ -37,15 +39,16 @@ QColor SliderColour(const shell::Form1& form);
 // the centring offsets). Runs on every position of a slider and every click of an option.
 void DrawColourPreview(shell::Form1& form);
 
-// Picture1 takes the sample box's background colour and becomes a layer of it at the current
-// picture's size, the panel hides, overlayX and overlayY become 0. False, with Picture1
-// unchanged, when the layer cannot be allocated.
-bool PrepareColourLayer(shell::Form1& form);
+// The colour layer the picture is combined into: a picture of that size in the sample box's
+// colour. The panel hides and overlayX and overlayY become 0. A null picture, with nothing
+// changed, when the layer cannot be allocated.
+QImage PrepareColourLayer(shell::Form1& form, QSize size);
 
-// Command2 ("Confirmer"): undo snapshot, Picture2 takes the working file's picture, the colour
-// layer, then ApplyOverlay with the selected operator: every pixel becomes the operator of the
-// picture's pixel (S) and the colour (D). A working file that cannot be read, or a result that
-// cannot be made or written: failureText, and the picture, the working file and Picture1 stay.
+// Command2 ("Confirmer"): undo snapshot, the working file's picture (S) combined into a colour
+// layer of its size (D) with the selected operator (ApplyOverlay): every pixel becomes the
+// operator of the picture's pixel and the colour. A working file that cannot be read, or a
+// result that cannot be made or written: failureText, and the picture, the working file and the
+// view stay.
 void ConfirmColouring(shell::Form1& form);
 
 // Command1 ("Annuler"): the panel hides and the status text is emptied; nothing else changes.

@@ -36,6 +36,8 @@ public:
     }
     // The second picture's BMP copy was written in this opening of the panel and not yet used.
     bool secondLoaded = false;
+    // The second picture at full size, read at confirmation: the source of every placement.
+    QImage second;
 };
 
 MergeSession& sessionOf(Form1& form) {
@@ -76,8 +78,10 @@ qint32 confirmedOffset(double currentTwips, double secondTwips) {
     return currentTwips - secondTwips <= 0 ? 0 : CentredOffset(currentTwips, secondTwips);
 }
 
-bool applyMergeOperator(Form1& form) {
-    return ApplyOverlay(form, SelectedOperation(form, 7));
+// The second picture combined into `base` at (overlayX, overlayY) with the selected operator.
+bool applyMergeOperator(Form1& form, const QImage& base) {
+    return ApplyOverlay(form, base, sessionOf(form).second, form.state.overlayX,
+                        form.state.overlayY, SelectedOperation(form, 7));
 }
 
 } // namespace
@@ -174,7 +178,7 @@ void ConfirmMerge(Form1& form) {
     if (second.isNull()) return shell::ShowFailure(form);
     document::TakeUndoSnapshot(form);
     s.mergeState = -1;
-    form.Picture2->setImage(second);
+    session.second = second;
     QFile::remove(SecondWorkingPath(form));
     session.secondLoaded = false;
     form.Text1->clear();
@@ -186,7 +190,7 @@ void ConfirmMerge(Form1& form) {
     form.Picture4->setImage(current);
     // The panel is gone from the screen while the picture is combined.
     shell::PaintNow(form);
-    applyMergeOperator(form);
+    applyMergeOperator(form, current);
 }
 
 void ShowPlacementHint(Form1& form) {
@@ -197,17 +201,10 @@ void DropSecondImage(Form1& form, QPointF twips) {
     shell::MainWindowState& s = form.state;
     s.overlayX = wholeTwips(twips.x());
     s.overlayY = wholeTwips(twips.y());
-    // Each placement starts again from the base, which wipes the one before.
-    const QImage before = form.Picture1->image();
-    form.Picture1->setImage(form.Picture4->fullPicture());
     const shell::WaitPointer busy(form);
-    if (!applyMergeOperator(form)) {
-        // The working file keeps the last placement; the buffer goes back to match it, and the
-        // failure stays on the status line.
-        form.Picture1->setImage(before);
-        return;
-    }
-    ShowPlacementHint(form);
+    // Each placement starts again from the base, which wipes the one before. When it fails the
+    // working file and the view keep the last placement, and the failure stays on the status line.
+    if (applyMergeOperator(form, form.Picture4->fullPicture())) ShowPlacementHint(form);
 }
 
 } // namespace compose

@@ -58,20 +58,21 @@ void CancelMerge(shell::Form1& form);
 
 // Command5 ("Confirmer"). Ignored unless a second picture was loaded in this opening of the
 // panel, so that a copy left by an earlier, cancelled merge is never combined. Otherwise: the
-// second picture read from secondWorkingPath into Picture2 (failureText, and nothing else, when
-// it cannot be), the undo snapshot, mergeState -1, secondWorkingPath deleted, the panel hidden;
-// a smaller second picture is centred, a wider or taller one starts at the left or top edge; the
-// current picture is kept in Picture4 as the base of every placement, and the first combination
-// is made (ApplyOverlay with the selected operator).
+// second picture read from secondWorkingPath and kept for the placements (failureText, and
+// nothing else, when it cannot be), the undo snapshot, mergeState -1, secondWorkingPath deleted,
+// the panel hidden; a smaller second picture is centred, a wider or taller one starts at the left
+// or top edge; the current picture is kept in Picture4 as the base of every placement, and the
+// first combination is made (ApplyOverlay with the selected operator).
 void ConfirmMerge(shell::Form1& form);
 
 // The placing hint in dark blue, the status line's visibility unchanged.
 void ShowPlacementHint(shell::Form1& form);
 
 // A release on the view while placing (twips of the view): overlayX and overlayY become the
-// position rounded to whole twips, used as twips of the full picture; Picture1 takes the base
-// again, the second picture is combined there, and the hint shows again. When the combination
-// cannot be made or written, failureText stays and the working file keeps the last placement.
+// position rounded to whole twips, used as twips of the full picture; the second picture is
+// combined into the base kept at confirmation, and the hint shows again. When the combination
+// cannot be made or written, failureText stays and the working file, the view and Picture1 keep
+// the last placement.
 void DropSecondImage(shell::Form1& form, QPointF twips);
 
 } // namespace compose

@@ -1,10 +1,11 @@
 #include "outside_exchange.h"
 
+#include "document/open_image.h"
 #include "document/working_file.h"
+#include "imaging/dib.h"
 #include "platform/clipboard_image.h"
 #include "shell/long_step.h"
 #include "shell/main_window.h"
-#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 #include "shell/window_slot.h"
 
@@ -36,10 +37,10 @@ bool BeginOutsideExchange(shell::Form1& form) {
 void ClipboardWatchTick(shell::Form1& form) {
     if (!watchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
     const shell::WaitPointer busy(form);
-    const QImage picture = platform::ClipboardImage();
+    const QImage picture = document::ClipboardPictureOnWhite();
     if (picture.isNull()) return;
-    form.Picture1->setImage(picture);
-    if (!form.Picture1->saveAsBmp(form.program.workingPath)) return;
+    if (imaging::WritePictureToFile(picture, form.program.workingPath, imaging::FormatBmp) == 0)
+        return;
     form.Timer2->stop();
 }
 

@@ -20,9 +20,9 @@ namespace compose {
 bool BeginOutsideExchange(shell::Form1& form);
 
 // A tick of Timer2: a picture put on the system clipboard since the exchange began, in any image
-// type this program reads, goes through Picture1 into the working file (as a BMP), and the watch
-// switches itself off. No new picture (nothing new, a text): the watch goes on. A picture that
-// cannot be taken or saved: the watch tries again at the next tick, without a message. The
+// type this program reads, is laid on white and written to the working file (as a BMP), and the
+// watch switches itself off. No new picture (nothing new, a text): the watch goes on. A picture
+// that cannot be taken or saved: the watch tries again at the next tick, without a message. The
 // picture becomes currentDib when the next operation menu re-reads the file.
 void ClipboardWatchTick(shell::Form1& form);
 

@@ -4,7 +4,6 @@
 #include "imaging/dib.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
-#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
 #include "platform/twips.h"
@@ -48,15 +47,12 @@ QImage DrawnAtTwips(const Form1& form, const QImage& box, const QImage& picture,
                                             op);
 }
 
-bool ApplyOverlay(Form1& form, RasterOperation op) {
-    shell::MainWindowState& s = form.state;
-    // Drawn on Picture1 itself: a colour layer of its own is combined where it lies, without a
-    // second picture of the photo's size.
+bool ApplyOverlay(Form1& form, QImage destination, const QImage& source, qint32 xTwips,
+                  qint32 yTwips, RasterOperation op) {
     const platform::Twips t = form.twips();
-    QImage& drawing = form.Picture1->image();
-    const bool drawn = imaging::DrawOnWithRasterOperation(
-        drawing, form.Picture2->image(), t.toPixelsX(s.overlayX), t.toPixelsY(s.overlayY), op);
-    const imaging::DibHandle dib = drawn ? imaging::DIBFromImage(drawing) : 0;
+    const bool drawn = imaging::DrawOnWithRasterOperation(destination, source, t.toPixelsX(xTwips),
+                                                          t.toPixelsY(yTwips), op);
+    const imaging::DibHandle dib = drawn ? imaging::DIBFromImage(destination) : 0;
     if (dib == 0 || !document::WriteWorkingFile(form, dib)) {
         imaging::DIBFree(dib);
         shell::ShowFailure(form);

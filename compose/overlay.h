@@ -1,8 +1,8 @@
 #pragma once
 
 // What colourising and merging share: the six boolean operators chosen with a panel's option
-// buttons, and ApplyOverlay, which combines the picture buffer Picture2 (the source S) into the
-// full-size picture buffer Picture1 (the destination D) and makes the result the working picture.
+// buttons, and ApplyOverlay, which combines a source picture S into a destination D and makes the
+// result the working picture.
 
 #include "imaging/raster_operation.h"
 
@@ -34,14 +34,14 @@ double HeightInTwips(const shell::Form1& form, const QImage& picture);
 QImage DrawnAtTwips(const shell::Form1& form, const QImage& box, const QImage& picture,
                     qint32 xTwips, qint32 yTwips, imaging::RasterOperation op);
 
-// Picture2 drawn onto Picture1's drawing with its top-left corner at (overlayX, overlayY) twips,
-// through the operation; the parts of Picture2 outside Picture1 are lost and the parts of
-// Picture1 it does not cover keep their pixels. The result, of Picture1's size in true colour,
-// is written to the working file (a new file renamed over it), made the current picture and
-// shown; the colour label does not change. The undo snapshot is the caller's. When the result
-// cannot be made or written: failureText, the working file and currentDib stay as they were, and
-// Picture1 may hold the drawing, so the caller gives it back the picture it had. True when the
-// result stands.
-bool ApplyOverlay(shell::Form1& form, imaging::RasterOperation op);
+// `source` (S) drawn onto `destination` (D) with its top-left corner at (xTwips, yTwips),
+// through the operation; the parts of S outside D are lost and the parts of D it does not cover
+// keep their pixels. The result, of D's size in true colour, is written to the working file (a
+// new file renamed over it), made the current picture and shown; the colour label does not
+// change. The undo snapshot is the caller's. D is the caller's own picture, drawn on where it lies
+// when nothing else shares its pixels. When the result cannot be made or written: failureText, and
+// the working file, currentDib and the view stay as they were. True when the result stands.
+bool ApplyOverlay(shell::Form1& form, QImage destination, const QImage& source, qint32 xTwips,
+                  qint32 yTwips, imaging::RasterOperation op);
 
 } // namespace compose

@@ -4,10 +4,10 @@
 
 #include "document/open_image.h"
 #include "document/working_file.h"
+#include "imaging/dib.h"
 #include "platform/clipboard_image.h"
 #include "shell/long_step.h"
 #include "shell/main_window.h"
-#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
 namespace compose {
@@ -22,7 +22,7 @@ void ShowSystemClip(Form1& form) {
     if (!platform::ClipboardHasImage()) return shell::ShowFailure(form);
     const shell::WaitPointer busy(form);
     // Also when the 8-bit display option reduces it, the label names where it came from.
-    document::LoadTakenPicture(form, platform::ClipboardImage(),
+    document::LoadTakenPicture(form, document::ClipboardPictureOnWhite(),
                                {.openedPath = systemClipboardName,
                                 .loadPath = form.state.keptLoadPath,
                                 .colourDepthLabel = QStringLiteral("d'origine")});
@@ -32,10 +32,12 @@ void StartSystemInsertion(Form1& form) {
     if (!document::PictureShown(form) || !platform::ClipboardHasImage())
         return shell::ShowFailure(form);
     const shell::WaitPointer busy(form);
-    const QImage picture = platform::ClipboardImage();
-    form.Picture1->setImage(picture);
-    // The special clipboard's labels stay those of its own last copy.
-    if (picture.isNull() || !form.Picture1->saveAsBmp(SpecialClipboardPath(form)))
+    // The picture waits for its insertion point in the special clipboard's file, never in the
+    // window's buffers: a command run meanwhile still finds the current picture there. The
+    // special clipboard's labels stay those of its own last copy.
+    const QImage picture = document::ClipboardPictureOnWhite();
+    if (picture.isNull() ||
+        imaging::WritePictureToFile(picture, SpecialClipboardPath(form), imaging::FormatBmp) == 0)
         return shell::ShowFailure(form);
     AwaitInsertionPoint(form);
 }

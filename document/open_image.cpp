@@ -11,7 +11,6 @@
 #include "shell/long_step.h"
 #include "shell/main_window.h"
 #include "shell/menu_keys.h"
-#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 #include "shell/window_slot.h"
 
@@ -200,15 +199,18 @@ void OpenQuickTimePicture(Form1& form) {
     startConverter(form, s.picConverterCommand);
 }
 
+QImage ClipboardPictureOnWhite() {
+    return imaging::FlattenedOnWhite(platform::ClipboardImage());
+}
+
 void ConverterWatchTick(Form1& form) {
     if (!converterWatchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
     const shell::WaitPointer busy(form);
     form.Timer3->stop();
-    const QImage image = platform::ClipboardImage();
+    const QImage image = ClipboardPictureOnWhite();
     if (image.isNull()) return;
-    form.Picture1->setImage(image);
     form.state.loadPath = form.program.tempFile(QStringLiteral("provis.bmp"));
-    if (!form.Picture1->saveAsBmp(form.state.loadPath)) return;
+    if (imaging::WritePictureToFile(image, form.state.loadPath, imaging::FormatBmp) == 0) return;
     LoadCurrentImage(form);
 }
 

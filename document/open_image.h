@@ -48,6 +48,12 @@ struct TakenPictureLabels {
 // line while the view shows what the working file holds. True when shown.
 bool LoadTakenPicture(shell::Form1& form, const QImage& picture, const TakenPictureLabels& labels);
 
+// The system clipboard's picture as the readers give a picture: its transparent parts laid on
+// white, half transparency blended (a logo on transparency stays a logo). Null when the clipboard
+// offers no picture that can be decoded. Every route that takes a picture from the clipboard
+// (showing, inserting, an outside program's or a converter's result) takes it through here.
+QImage ClipboardPictureOnWhite();
+
 // The Click of "Autres" (Aut).
 void OpenOther(shell::Form1& form);
 

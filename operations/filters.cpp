@@ -91,28 +91,25 @@ void Negative(Form1& form) {
     if (shell::FailureShown(form)) return;
     const shell::WaitPointer busy(form);
     document::TakeUndoSnapshot(form);
-    // DSTINVERT over the whole buffer: each of red, green and blue becomes 255 minus itself. The
-    // drawing is in the display's format (32 bits), so palette pictures are inverted by colour,
-    // not by index.
-    QImage& drawing = form.Picture1->image();
-    if (drawing.isNull()) return;
-    if (drawing.format() != QImage::Format_RGB32 && drawing.format() != QImage::Format_ARGB32 &&
-        drawing.format() != QImage::Format_RGB888 && drawing.format() != QImage::Format_BGR888)
-        drawing = drawing.convertToFormat(QImage::Format_RGB32);
-    const QImage before = drawing;
-    drawing = imaging::InvertedPicture(before);
-    // A drawing that cannot be made or saved (a full disk) leaves the working file, and so the
-    // picture, as it was, and the buffer gets its picture back to match it; the user is told, as
-    // for any other operation.
-    if (drawing.isNull() || !form.Picture1->saveAsBmp(form.program.workingPath)) {
-        drawing = before;
+    // DSTINVERT over the whole picture shown: each of red, green and blue becomes 255 minus
+    // itself. The drawing is in the display's format (32 bits), so palette pictures are inverted
+    // by colour, not by index.
+    QImage shown = form.Picture1->image();
+    if (shown.isNull()) return;
+    if (shown.format() != QImage::Format_RGB32 && shown.format() != QImage::Format_ARGB32 &&
+        shown.format() != QImage::Format_RGB888 && shown.format() != QImage::Format_BGR888)
+        shown = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage inverted = imaging::InvertedPicture(shown);
+    // A picture that cannot be made or saved (a full disk) leaves the working file, the picture
+    // and the view as they were; the user is told, as for any other operation.
+    if (inverted.isNull() ||
+        imaging::WritePictureToFile(inverted, form.program.workingPath, imaging::FormatBmp) == 0)
         return shell::ShowFailure(form);
-    }
     // The inverted picture becomes the current one too: a command that does not re-read the
     // working file first (the 8-bit option) must not bring back the picture from before.
-    // A 24-bit drawing is shared with the new handle, not copied.
-    document::SetCurrent(form, imaging::DIBFromImage(drawing));
-    shell::AdoptWrittenPicture(form, drawing);
+    // A 24-bit picture is shared with the new handle, not copied.
+    document::SetCurrent(form, imaging::DIBFromImage(inverted));
+    shell::AdoptWrittenPicture(form, inverted);
     shell::RefreshDisplay(form);
 }
 

@@ -17,9 +17,9 @@ void TrueColour(shell::Form1& form); // "Seize Millions de Couleurs": ExpandToTr
 // 26 / displayScale percent, HalftoneDIB; halftoneShown = 1 and label "HT", so the result is
 // shown at its own size.
 void Halftone(shell::Form1& form);
-// "Négatif": DSTINVERT on the full-size picture buffer Picture1, saved as the working file and
-// shown. currentDib is not updated: the next menu re-reads the inverted working file. A save that
-// fails shows failureText and leaves the working file as it was.
+// "Négatif": DSTINVERT on the picture shown (the full-size buffer Picture1), written as the
+// working file, made the current picture and shown. A write that fails shows failureText and
+// leaves the working file, the current picture and the view as they were.
 void Negative(shell::Form1& form);
 
 // "Régler la Luminosité": undo snapshot, then the panel Frame1 shows.

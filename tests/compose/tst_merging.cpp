@@ -4,6 +4,7 @@
 // view; the working file, the undo snapshot and what "Annuler", the menus and another file end.
 #include "../operations/menu_driver.h"
 #include "../shell/window_fixture.h"
+#include "../support/pdf_pages.h"
 #include "operator_table.h"
 #include "view_clicks.h"
 
@@ -17,6 +18,7 @@
 #include "platform/twips_placement.h"
 
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -87,6 +89,7 @@ private slots:
     void confirmPlacesTheSecondPicture();
     void operatorOfTheMerge_data();
     void operatorOfTheMerge();
+    void failedConfirmLeavesNothingBehind();
     void threeDropsLeaveTheLast();
     void hintWithAPendingSelection();
     void placingEnds_data();
@@ -302,6 +305,40 @@ void TestMerging::operatorOfTheMerge() {
     // The drops keep the operator chosen before "Confirmer".
     clicks::drag(f, QPointF(3, 3), QPointF(120, 90));
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(120, 90, place));
+}
+
+// A "Confirmer" whose write fails leaves no combination anywhere: the next merge starts from the
+// current picture ("Positif et/ou Positif" twice would otherwise give the picture back), and a
+// print prints the current picture.
+void TestMerging::failedConfirmLeavesNothingBehind() {
+    constexpr int xorPlace = 4; // "Positif et/ou Positif"
+    Merging w;
+    Form1& f = *w;
+    w.load();
+    clickOption(f.Option[7 + xorPlace]);
+    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    {
+        const fixture::FileSizeLimit full(1000);
+        w.confirm();
+    }
+    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::same(f.Picture1->image()), fixture::same(w.picture));
+
+    driver::choose(f.menus.fusion);
+    w.load();
+    clickOption(f.Option[7 + xorPlace]);
+    w.confirm();
+    const QImage merged = w.mergedAt(50, 50, xorPlace);
+    QCOMPARE(fixture::workingPicture(f), merged);
+
+    if (!pdf::toolsInstalled()) QSKIP("poppler-utils (pdfimages) missing");
+    const QString pdfPath = w.appDir.filePath(QStringLiteral("merged.pdf"));
+    QPrinter& printer = f.CommonDialog2->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    driver::choose(f.menus.Impression);
+    QCOMPARE(fixture::same(pdf::firstImage(pdfPath)), merged);
 }
 
 void TestMerging::threeDropsLeaveTheLast() {

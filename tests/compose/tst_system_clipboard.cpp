@@ -4,10 +4,14 @@
 // clipboard watch taking only a picture put there after it started.
 #include "../operations/menu_driver.h"
 #include "../shell/window_fixture.h"
+#include "../support/pdf_pages.h"
+#include "../support/transparent_logo.h"
+#include "operator_table.h"
 #include "view_clicks.h"
 
 #include "compose/outside_exchange.h"
 #include "compose/special_clipboard.h"
+#include "document/open_dialog.h"
 #include "platform/clipboard_image.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
@@ -17,7 +21,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -132,6 +138,10 @@ private slots:
     void ourPictureReachesOtherPrograms();
     void watchTakesOnlyANewPicture_data();
     void watchTakesOnlyANewPicture();
+    void transparencyLaidOnWhite_data();
+    void transparencyLaidOnWhite();
+    void pendingInsertionKeepsTheCurrentPicture_data();
+    void pendingInsertionKeepsTheCurrentPicture();
 
 private:
     std::vector<std::unique_ptr<OtherProgram>> others;
@@ -422,6 +432,81 @@ void TestSystemClipboard::watchTakesOnlyANewPicture() {
     QVERIFY(otherProgramPuts(encoded(blocks(5, 5, 2), "PNG"), QStringLiteral("image/png")));
     QTest::qWait(700);
     QCOMPARE(fixture::workingPicture(f), result);
+}
+
+// A picture with transparency from another program is laid on white whichever way it comes in,
+// as the readers lay a file's transparency: a black logo on transparency stays a black logo.
+void TestSystemClipboard::transparencyLaidOnWhite_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Afficher son contenu") << "show";
+    QTest::newRow("Insérer son contenu") << "insert";
+    QTest::newRow("the clipboard watch") << "watch";
+}
+
+void TestSystemClipboard::transparencyLaidOnWhite() {
+    QFETCH(QString, route);
+    Shown w;
+    Form1& f = *w;
+    const QImage logo = support::transparentLogo(40, 30);
+    if (route == QLatin1String("watch")) QVERIFY(compose::BeginOutsideExchange(f));
+    QVERIFY(otherProgramPuts(encoded(logo, "PNG"), QStringLiteral("image/png")));
+    if (route == QLatin1String("show")) {
+        driver::choose(f.menus.prepawin);
+        QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
+    } else if (route == QLatin1String("insert")) {
+        driver::choose(f.menus.insppwin);
+        QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), support::onWhite(logo));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Timer2->isActive(), 5000);
+        QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
+    }
+}
+
+// "Insérer son contenu" waits for its right-click with the clipboard's picture kept apart: a
+// command run meanwhile works on the current picture, never on the waiting one.
+void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Effets de colorisation, Confirmer") << "colour";
+    QTest::newRow("Fusionner deux images, Confirmer") << "merge";
+    QTest::newRow("Imprimer") << "print";
+}
+
+void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture() {
+    QFETCH(QString, command);
+    if (command == QLatin1String("print") && !pdf::toolsInstalled())
+        QSKIP("poppler-utils (pdfimages) missing");
+    Shown w; // a 120 x 90 picture
+    Form1& f = *w;
+    QVERIFY(otherProgramPuts(encoded(blocks(50, 40), "PNG"), QStringLiteral("image/png")));
+    driver::choose(f.menus.insppwin);
+    QCOMPARE(f.state.clipState, qint16(3));
+
+    if (command == QLatin1String("colour")) {
+        // Black through "Positif ou Négatif": the negative of the current picture.
+        driver::choose(f.menus.colori);
+        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QImage negative = fixture::same(w.picture);
+        negative.invertPixels();
+        QCOMPARE(fixture::workingPicture(f), negative);
+    } else if (command == QLatin1String("merge")) {
+        const QImage second = blocks(60, 30, 2);
+        const QString secondPath = w.appDir.filePath(QStringLiteral("second.bmp"));
+        QVERIFY(second.save(secondPath, "BMP"));
+        document::OpenDialogOf(f).script = [secondPath](const QString&, const QString&) {
+            return secondPath;
+        };
+        driver::choose(f.menus.fusion);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+        QTest::mouseClick(f.Command5, Qt::LeftButton);
+        QCOMPARE(fixture::workingPicture(f), operator_table::drawn(w.picture, second, 30, 30, 0));
+    } else {
+        const QString pdfPath = w.appDir.filePath(QStringLiteral("page.pdf"));
+        QPrinter& printer = f.CommonDialog2->printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        driver::choose(f.menus.Impression);
+        QCOMPARE(fixture::same(pdf::firstImage(pdfPath)), fixture::same(w.picture));
+    }
 }
 
 QTEST_MAIN(TestSystemClipboard)

@@ -3,6 +3,7 @@
 // takes it into provis.bmp and the working file.
 #include "../operations/menu_driver.h"
 #include "../shell/window_fixture.h"
+#include "../support/transparent_logo.h"
 
 #include "shell/controls.h"
 
@@ -103,16 +104,16 @@ void TestOpenConverter::watchTakesAnotherProgramsImage() {
     QVERIFY(w->Image1->isHidden());
     // "Ouvrir" did not throw it away.
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), copiedBefore);
-    // Another program copies a picture: the watch takes it.
+    // Another program copies a picture, with transparency: the watch takes it, laid on white.
     const QString png = w.appDir.filePath(QStringLiteral("other.png"));
-    const QImage picture = blocks(33, 17);
+    const QImage picture = support::transparentLogo(33, 17);
     QVERIFY(picture.save(png, "PNG"));
     QVERIFY(QProcess::startDetached(QStringLiteral("xclip"),
                                     {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                      QStringLiteral("-t"), QStringLiteral("image/png"),
                                      QStringLiteral("-i"), png}));
     QTRY_VERIFY_WITH_TIMEOUT(!w->Image1->isHidden(), 20000);
-    QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
+    QCOMPARE(fixture::workingPicture(*w), support::onWhite(picture));
 }
 
 void TestOpenConverter::cleanup() {
