@@ -59,8 +59,10 @@ void showReducedCurrent(Form1& form, const QImage& reduced) {
     const QRectF label = platform::twipsPlace(*form.Label4);
     const double width = WidthInTwips(form, reduced);
     const double height = HeightInTwips(form, reduced);
-    form.placeTwips(form.Picture4, label.left() + (label.width() - width) / 2,
-                    label.top() + (label.height() - height) / 2, width, height);
+    platform::placeSizedInTwips(*form.Picture4, form.twips(),
+                                QPointF(label.left() + (label.width() - width) / 2,
+                                        label.top() + (label.height() - height) / 2),
+                                reduced.size());
 }
 
 void holdReducedSecond(Form1& form, const QImage& reduced) {

@@ -273,7 +273,8 @@ void Form4::placePreview(int widthPixels, int heightPixels) {
     const double height = twips.fromPixelsY(heightPixels);
     const double left = (windowWidth - frameWidth - width) / 2 + frameWidth;
     const double top = (windowHeight - height) / 2 - twips.fromPixelsY(13);
-    platform::placeInTwips(*Image1, twips, left, top, width, height);
+    platform::placeSizedInTwips(*Image1, twips, QPointF(left, top),
+                                QSize(widthPixels, heightPixels));
 }
 
 void Form4::renderFromControls() {

@@ -9,11 +9,37 @@ namespace platform {
 
 namespace {
 constexpr const char* placeProperty = "twipsRect";
-}
+constexpr const char* sizedProperty = "twipsSizedByPicture"; // the size is given in pixels
+} // namespace
 
 void placeInTwips(QWidget& control, const Twips& twips, const QRectF& place) {
     control.setProperty(placeProperty, place);
+    control.setProperty(sizedProperty, false);
     control.setGeometry(twips.toPixels(place));
+}
+
+void placeSizedInTwips(QWidget& control, const Twips& twips, const QPointF& topLeft,
+                       const QSize& pixels) {
+    control.setProperty(placeProperty, QRectF(topLeft, QSizeF(twips.fromPixelsX(pixels.width()),
+                                                              twips.fromPixelsY(pixels.height()))));
+    control.setProperty(sizedProperty, true);
+    control.setGeometry(
+        QRect(QPoint(twips.toPixelsX(topLeft.x()), twips.toPixelsY(topLeft.y())), pixels));
+}
+
+void placeSizedInTwips(QWidget& control, const Twips& twips, const QRectF& place) {
+    placeSizedInTwips(control, twips, place.topLeft(),
+                      QSize(twips.toPixelsX(place.width()), twips.toPixelsY(place.height())));
+    control.setProperty(placeProperty, place);
+}
+
+void placeAgainInTwips(QWidget& control, const Twips& twips) {
+    const QRectF place = twipsPlace(control);
+    if (place.isNull()) return;
+    if (control.property(sizedProperty).toBool())
+        placeSizedInTwips(control, twips, place);
+    else
+        placeInTwips(control, twips, place);
 }
 
 QRectF twipsPlace(const QWidget& control) {

@@ -128,11 +128,15 @@ void RefreshDisplay(Form1& form) {
     s.displayScale = fit.displayScale;
 
     // Image1 shows the same pixels, scaled once to its size when it stretches, centred below the
-    // status line.
-    const QRectF place(fit.viewLeft, fit.viewTop, fit.viewWidth, fit.viewHeight);
+    // status line. Its size is the picture's own, or the fitted size to the nearest pixel,
+    // wherever its centred corner falls.
+    const platform::Twips t = form.twips();
+    const QSize viewPixels = fit.fitted
+                                 ? QSize(t.toPixelsX(fit.viewWidth), t.toPixelsY(fit.viewHeight))
+                                 : picture.size();
     QImage view = picture;
     if (fit.fitted) {
-        const QSize target = form.twips().toPixels(place).size();
+        const QSize target = viewPixels;
         DisplayCache& cache = form.displayCache;
         if (cache.picture.cacheKey() == picture.cacheKey() && cache.viewFor == target &&
             !cache.view.isNull()) {
@@ -148,7 +152,7 @@ void RefreshDisplay(Form1& form) {
     }
     form.Image1->setStretch(fit.fitted);
     form.Image1->setImage(view, picture);
-    platform::placeInTwips(*form.Image1, form.twips(), place);
+    platform::placeSizedInTwips(*form.Image1, t, QPointF(fit.viewLeft, fit.viewTop), viewPixels);
     form.Image1->show();
     form.setCursor(Qt::ArrowCursor);
 }

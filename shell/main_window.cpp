@@ -103,10 +103,8 @@ void Form1::placeTwips(QWidget* control, double left, double top, double width, 
 
 void Form1::applyTwipsPerPixel() {
     const auto controls = canvas->findChildren<QWidget*>();
-    for (QWidget* control : controls) {
-        const QRectF place = platform::twipsPlace(*control);
-        if (!place.isNull()) platform::placeInTwips(*control, twips(), place);
-    }
+    for (QWidget* control : controls)
+        platform::placeAgainInTwips(*control, twips());
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -228,7 +226,8 @@ void Form1::buildPanels() {
     }
     Picture3 = new ImageView(QStringLiteral("Picture3"), Frame4);
     Picture3->setBackground(Qt::white);
-    placeTwips(Picture3, 1680, 3120, 2895, 1935);
+    // The sample is drawn at the box's size in pixels.
+    platform::placeSizedInTwips(*Picture3, twips(), QRectF(1680, 3120, 2895, 1935));
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Annuler"), Frame4);
     placeTwips(Command1, 120, 4320, 1455, 315);
     Command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("Confirmer"), Frame4);

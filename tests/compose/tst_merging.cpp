@@ -175,6 +175,7 @@ void TestMerging::loading() {
     const double width = reducedCurrent.width() * 15.0, height = reducedCurrent.height() * 15.0;
     QCOMPARE(platform::twipsPlace(*f.Picture4),
              QRectF(2880 + (2775 - width) / 2, 1800 + (1815 - height) / 2, width, height));
+    QCOMPARE(f.Picture4->size(), reducedCurrent.size());
 
     // Loading ends on "Positif ou Négatif" with its preview, the second centred; each operator
     // clicked redraws it from the reduced current picture.

@@ -184,8 +184,11 @@ void TestWaveWindow::previewSizeAndPlace_data() {
     QTest::addColumn<QRect>("place");
     // 320 x 240 at (2715, 420) twips: centred right of the frames, 13 pixels above the middle.
     QTest::newRow("640 x 480") << QSize(640, 480) << QRect(181, 28, 320, 240);
-    // A picture that fits keeps the design size, 3375 x 1935 twips, at (3427.5, 1252.5).
-    QTest::newRow("200 x 100") << QSize(200, 100) << QRect(228, 84, 226, 128);
+    // A picture that fits keeps the design size, 3375 x 1935 twips (225 x 129 pixels), at
+    // (3427.5, 1252.5): the corner falls on half a pixel, the size stays whole.
+    QTest::newRow("200 x 100") << QSize(200, 100) << QRect(228, 84, 225, 129);
+    // 325 x 270 fitted into 320 x 240: 288.9, so 289 pixels wide, at (2947.5, 420).
+    QTest::newRow("325 x 270") << QSize(325, 270) << QRect(196, 28, 289, 240);
     QTest::newRow("1000 x 200") << QSize(1000, 200) << QRect(181, 116, 320, 64);
     QTest::newRow("300 x 900") << QSize(300, 900) << QRect(301, 28, 80, 240);
 }

@@ -26,6 +26,8 @@ private slots:
     void fitting();
     void refreshShowsWorkingFile();
     void refreshFitsBigPicture();
+    void viewHasPictureSize_data();
+    void viewHasPictureSize();
     void refreshFailsSilently();
     void bigFileStillDisplays();
     void tickFollowsChangedFile();
@@ -155,6 +157,42 @@ void TestDisplay::refreshFitsBigPicture() {
     QCOMPARE(f.Image1->size(), QSize(720, qRound(600 * 15 / scale / 15)));
     QCOMPARE(f.Image1->image().size(), f.Image1->size());
     QVERIFY(f.Text1->text().contains(QStringLiteral(" 600 x 1600 ")));
+}
+
+// The view is exactly as large as the picture, odd sizes included, wherever its centred corner
+// falls (often on half a pixel), and the screen shows every column and row of the picture.
+void TestDisplay::viewHasPictureSize_data() {
+    QTest::addColumn<float>("tpp");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    const struct {
+        const char* name;
+        float tpp;
+    } screens[] = {{"15", 15.f}, {"12", 12.f}, {"13.33", 1440.f / 108}};
+    const QSize sizes[] = {{333, 217}, {218, 334}, {113, 71}, {205, 150},
+                           {109, 167}, {200, 100}, {1, 1}};
+    for (const auto& screen : screens)
+        for (const QSize& size : sizes)
+            QTest::addRow("%d x %d at %s", size.width(), size.height(), screen.name)
+                << screen.tpp << size.width() << size.height();
+}
+
+void TestDisplay::viewHasPictureSize() {
+    QFETCH(float, tpp);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    fixture::Window w(fixture::screen(1024, 768, tpp));
+    const QImage picture = fixture::pattern(width, height, 3);
+    QVERIFY(w.openPicture(picture));
+    shell::Form1& f = *w;
+    QVERIFY(!f.Image1->stretch());
+    QCOMPARE(f.Image1->size(), QSize(width, height));
+    // The window as the screen shows it: the view's place on it holds every pixel of the picture.
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QRect onWindow(f.Image1->mapTo(&f, QPoint(0, 0)), f.Image1->size());
+    const QImage grab = fixture::same(f.grab(onWindow).toImage());
+    QCOMPARE(grab, picture);
 }
 
 void TestDisplay::refreshFailsSilently() {
