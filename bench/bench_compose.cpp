@@ -14,7 +14,7 @@
 #include "photo.h"
 
 #include "compose/special_clipboard.h"
-#include "document/open_dialog.h"
+#include "shell/open_dialog.h"
 #include "imaging/dib.h"
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -63,7 +63,7 @@ struct Bench : bench::BenchWindow {
         const DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, photoPath, imaging::FormatBmp);
         imaging::DIBFree(photo);
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
+        (*form).fileDialog.script = [this](const QString&, const QString&) {
             return photoPath;
         };
     }
@@ -93,7 +93,7 @@ void cut(Bench& b) {
         b.form->menus.Clipcpb->trigger();
         rightClick(*b.form, QPointF(1000, 500));
         const double step = seconds([&] { rightClick(*b.form, QPointF(5000, 3500)); });
-        if (b.form->state.clipState != 0) {
+        if (fixture::compose(*b.form).selection.state != 0) {
             std::fprintf(stderr, "the cut failed\n");
             std::exit(1);
         }
@@ -165,7 +165,7 @@ void showSystemClip(Bench& b) {
         b.openPhoto();
         b.openEditMenus(b.form->menus.ppwin);
         const double step = seconds([&] { b.form->menus.prepawin->trigger(); });
-        if (b.form->state.openedPath != QStringLiteral("Presse-Papier Windows")) {
+        if (fixture::doc(*b.form).openedPath() != QStringLiteral("Presse-Papier Windows")) {
             std::fprintf(stderr, "the clipboard's picture was not shown\n");
             std::exit(1);
         }
@@ -193,7 +193,7 @@ void insert(Bench& b) {
         b.openEditMenus(b.form->menus.pps);
         b.form->menus.Fusclip->trigger();
         const double step = seconds([&] { rightClick(*b.form, QPointF(3000, 2000)); });
-        if (b.form->state.clipState != 0) {
+        if (fixture::compose(*b.form).selection.state != 0) {
             std::fprintf(stderr, "the insertion failed\n");
             std::exit(1);
         }

@@ -12,7 +12,7 @@
 #include "photo.h"
 
 #include "compose/merging.h"
-#include "document/open_dialog.h"
+#include "shell/open_dialog.h"
 #include "imaging/dib.h"
 #include "imaging/raster_operation.h"
 #include "shell/controls.h"
@@ -71,7 +71,7 @@ struct Bench : bench::BenchWindow {
     }
 
     void openPhoto() {
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
+        (*form).fileDialog.script = [this](const QString&, const QString&) {
             return photoPath;
         };
         openMenu(form->menus.Fichier);
@@ -151,13 +151,13 @@ void sliderMove(Bench& b) {
     b.openPhoto();
     b.openMenu(b.form->menus.travail);
     b.form->menus.colori->trigger();
-    QSlider* slider = b.form->Slider4;
+    QSlider* slider = fixture::compose(*b.form).colourPanel.Slider4;
     // Each move until the sample box is painted again, not only until its picture is made.
     std::vector<double> times;
     for (int i = 0; i < 100; ++i)
         times.push_back(seconds([&] {
             slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            b.form->Picture3->repaint();
+            fixture::compose(*b.form).colourPanel.Picture3->repaint();
         }));
     std::sort(times.begin(), times.end());
     std::printf("%-50s %9.2f %9.2f\n", "slider move, sample redrawn, ms (median of 100)",
@@ -172,10 +172,10 @@ void colourConfirm(Bench& b) {
         b.openPhoto();
         b.openMenu(b.form->menus.travail);
         b.form->menus.colori->trigger();
-        b.form->Slider4->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        b.form->Option[5]->click();
-        step = std::min(step, seconds([&] { b.form->Command2->click(); }));
-        if (!b.form->Frame4->isHidden()) {
+        fixture::compose(*b.form).colourPanel.Slider4->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        fixture::option(*b.form, 5)->click();
+        step = std::min(step, seconds([&] { fixture::compose(*b.form).colourPanel.Command2->click(); }));
+        if (!fixture::compose(*b.form).colourPanel.Frame4->isHidden()) {
             std::fprintf(stderr, "the colouring failed\n");
             std::exit(1);
         }
@@ -211,17 +211,17 @@ void mergeDrops(Bench& b) {
     b.openPhoto();
     b.openMenu(b.form->menus.image);
     b.form->menus.fusion->trigger();
-    document::OpenDialogOf(*b.form).script = [&b](const QString&, const QString&) {
+    (*b.form).fileDialog.script = [&b](const QString&, const QString&) {
         return b.secondPath;
     };
-    const double load = seconds([&] { b.form->Command3->click(); });
-    const double confirm = seconds([&] { b.form->Command5->click(); });
-    if (b.form->state.mergeState != -1) {
+    const double load = seconds([&] { fixture::compose(*b.form).mergePanel.Command3->click(); });
+    const double confirm = seconds([&] { fixture::compose(*b.form).mergePanel.Command5->click(); });
+    if (fixture::compose(*b.form).mergePanel.session.state != -1) {
         std::fprintf(stderr, "the merge was not confirmed\n");
         std::exit(1);
     }
     // A drop and its floor in turn, so that both meet the same background work of the writes.
-    const QImage base = b.form->Picture4->fullPicture();
+    const QImage base = fixture::compose(*b.form).mergePanel.Picture4->fullPicture();
     const imaging::DibHandle secondDib = imaging::ReadFileIntoDIB(b.secondPath);
     const QImage second = imaging::DIBImage(secondDib);
     imaging::DIBFree(secondDib);

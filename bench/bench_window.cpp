@@ -1,7 +1,7 @@
 #include "bench_window.h"
 
 #include "app/start_up.h"
-#include "app/wiring.h"
+#include "app/app_wiring.h"
 
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -74,7 +74,7 @@ double BenchWindow::writeOverWorkingSize(imaging::DibHandle dib) {
 
 double BenchWindow::fullRefresh() {
     form->displayCache.clear();
-    return seconds([&] { shell::RefreshDisplay(*form); });
+    return seconds([&] { fixture::doc(*form).refresh(); });
 }
 
 } // namespace bench

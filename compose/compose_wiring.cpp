@@ -19,7 +19,7 @@ using document::Document;
 using shell::Form1;
 
 ComposePart::ComposePart(Form1& form, Document& document)
-    : QObject(&form), exchange(document), colourPanel(form.canvas, form.layout),
+    : QObject(&form), exchange(document, this), colourPanel(form.canvas, form.layout),
       mergePanel(form.canvas, form.layout) {
     setObjectName(QStringLiteral("ComposePart"));
 }

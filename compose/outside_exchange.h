@@ -41,7 +41,7 @@ private:
     void take();
 
     document::Document& document;
-    platform::ClipboardWatch watch{QStringLiteral("Timer2")};
+    platform::ClipboardWatch watch{QStringLiteral("Timer2"), this};
 };
 
 } // namespace compose

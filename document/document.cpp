@@ -8,7 +8,7 @@
 
 namespace document {
 
-DisplayRefresher::DisplayRefresher(QObject* parent) : QObject(parent) {
+DisplayRefresher::DisplayRefresher(QObject* parent) : QObject(parent), timer(this) {
     timer.setObjectName(QStringLiteral("Timer1"));
     timer.setInterval(500);
     connect(&timer, &QTimer::timeout, this, &DisplayRefresher::tick);
@@ -27,7 +27,7 @@ bool DisplayRefresher::isActive() const {
 }
 
 Document::Document(shell::Display& display, shell::Status& status, QObject* parent)
-    : QObject(parent), view(display), statusLine(status) {
+    : QObject(parent), view(display), statusLine(status), displayRefresher(this) {
     connect(&displayRefresher, &DisplayRefresher::tick, this, &Document::refresh);
     // The message that a program is missing stays until the user clicks the status line.
     connect(&statusLine, &shell::Status::programMissingShown, &displayRefresher,

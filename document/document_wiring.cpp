@@ -14,7 +14,7 @@ namespace document {
 using shell::Form1;
 
 DocumentPart::DocumentPart(Form1& form, const shell::Configuration& configuration)
-    : QObject(&form), document(form.display, form.status),
+    : QObject(&form), document(form.display, form.status, this),
       opening{document, configuration, form.fileDialog, converterWatch} {
     setObjectName(QStringLiteral("DocumentPart"));
 }

@@ -22,7 +22,7 @@ public:
     DocumentPart(shell::Form1& form, const shell::Configuration& configuration);
 
     Document document;
-    platform::ClipboardWatch converterWatch{QStringLiteral("Timer3")};
+    platform::ClipboardWatch converterWatch{QStringLiteral("Timer3"), this};
     Opening opening;
 };
 

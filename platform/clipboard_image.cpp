@@ -88,8 +88,9 @@ bool ClipboardMark::changedSince() const {
     return counter().changes != seen;
 }
 
-ClipboardWatch::ClipboardWatch(const QString& name, QObject* parent) : QObject(parent) {
-    setObjectName(name);
+ClipboardWatch::ClipboardWatch(const QString& name, QObject* parent)
+    : QObject(parent), timer(this) {
+    timer.setObjectName(name);
     timer.setInterval(500);
     connect(&timer, &QTimer::timeout, this, [this] {
         if (mark.changedSince() && ClipboardHasImage()) emit pictureArrived();

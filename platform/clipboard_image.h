@@ -51,6 +51,8 @@ public:
     explicit ClipboardWatch(const QString& name, QObject* parent = nullptr);
     // Marks the moment and starts ticking.
     void start();
+    // How often it looks: 500 ms unless changed (a test looks more often).
+    void setInterval(int milliseconds) { timer.setInterval(milliseconds); }
     void stop();
     bool isActive() const;
 signals:

@@ -113,7 +113,7 @@ private:
     ImageView& Image1;
     PictureBuffer& Picture1;
     DisplayCache cache; // what the working file held when last read
-    float displayScale = 1;
+    float displayScale = 0; // 1 from the first document on
     bool fittingOff = false;
     qint32 pictureHeight = 0;
     qint32 pictureWidth = 0;

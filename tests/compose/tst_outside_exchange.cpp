@@ -1,8 +1,8 @@
 // The exchange with an outside program: its start when a menu prepares it, the clipboard watch
 // that takes the program's picture into the working file, and HidePanels that ends it. The
 // offscreen platform's clipboard is this process's own, which is all the watch looks at.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "compose/outside_exchange.h"
 #include "shell/controls.h"
@@ -39,9 +39,9 @@ void TestOutsideExchange::refusedWithoutPicture() {
     Window w;
     QGuiApplication::clipboard()->setImage(fixture::pattern(4, 4));
     QVERIFY(!compose::BeginOutsideExchange(*w));
-    QCOMPARE(w->Text1->text(), w->state.failureText);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QCOMPARE(w->Text1->text(), shell::failureText);
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
     QVERIFY(clipboardHasImage()); // nothing else happened
 }
 
@@ -56,43 +56,43 @@ void TestOutsideExchange::programResultComesBack() {
     const QImage copiedBefore = fixture::pattern(5, 5, 9);
     QGuiApplication::clipboard()->setImage(copiedBefore);
     QVERIFY(compose::BeginOutsideExchange(*w));
-    QVERIFY(w->Timer1->isActive());
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(w->state.undoDib, w->program.currentDib); // undo goes back to before the program
+    QVERIFY(fixture::doc(*w).refresher().isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::doc(*w).undoPicture(), fixture::doc(*w).current()); // undo goes back to before the program
 
     // Nothing new on the clipboard yet: the watch waits, and the picture stays there.
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
     compose::ClipboardWatchTick(*w);
     compose::ClipboardWatchTick(*w);
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), fixture::same(copiedBefore));
 
     // A text copied meanwhile is no picture: the watch goes on.
     QGuiApplication::clipboard()->setText(QStringLiteral("une note"));
     compose::ClipboardWatchTick(*w);
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
 
     // The program copies its result: the next tick writes it and the watch stops; the display
     // keeps refreshing.
     const QImage result = fixture::pattern(16, 24, 5);
     QGuiApplication::clipboard()->setImage(result);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 2000); // the timer's own tick takes it
-    QVERIFY(!w->Timer2->isActive());
-    QVERIFY(w->Timer1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 2000); // the timer's own tick takes it
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
+    QVERIFY(fixture::doc(*w).refresher().isActive());
     QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
 
     // Only one: a later picture is not taken.
-    const QByteArray taken = fixture::fileHash(w->program.workingPath);
+    const QByteArray taken = fixture::fileHash(fixture::doc(*w).workingPath());
     QGuiApplication::clipboard()->setImage(fixture::pattern(7, 7, 4));
     QTest::qWait(700); // more than a tick
-    QCOMPARE(fixture::fileHash(w->program.workingPath), taken);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), taken);
 
     // The next operation menu makes it the current picture; undo goes back to the turned one.
     driver::openMenu(w->menus.image);
-    QVERIFY(!w->Timer1->isActive());
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), fixture::same(result));
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), fixture::same(result));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), turned);
 }
@@ -103,16 +103,16 @@ void TestOutsideExchange::failedTakeIsTriedAgain() {
     QVERIFY(compose::BeginOutsideExchange(*w));
     const QImage result = fixture::pattern(40, 30, 6);
     QGuiApplication::clipboard()->setImage(result);
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
     {
         const fixture::FileSizeLimit diskFull(100);
         compose::ClipboardWatchTick(*w);
     }
-    QVERIFY(w->Timer2->isActive()); // silently, and the watch goes on
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
-    QVERIFY(w->Text1->text() != w->state.failureText);
+    QVERIFY(fixture::compose(*w).exchange.isWatching()); // silently, and the watch goes on
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
+    QVERIFY(w->Text1->text() != shell::failureText);
     compose::ClipboardWatchTick(*w);
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
     QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
 }
 
@@ -130,8 +130,8 @@ void TestOutsideExchange::hidePanelsEndsTheExchange() {
     auto* opened = w->findChild<QMenu*>(menu);
     QVERIFY(opened);
     driver::openMenu(opened);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
 }
 
 QTEST_MAIN(TestOutsideExchange)

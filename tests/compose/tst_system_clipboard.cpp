@@ -2,8 +2,8 @@
 // program's picture shown and inserted through the menus and a right-click on the view, text or
 // nothing refused, the clipboard emptied, this program's picture read back by xclip, and the
 // clipboard watch taking only a picture put there after it started.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 #include "../support/pdf_pages.h"
 #include "../support/transparent_logo.h"
 #include "operator_table.h"
@@ -11,7 +11,7 @@
 
 #include "compose/outside_exchange.h"
 #include "compose/special_clipboard.h"
-#include "document/open_dialog.h"
+#include "shell/open_dialog.h"
 #include "platform/clipboard_image.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
@@ -193,7 +193,7 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
     QFETCH(QByteArray, format);
     Shown w;
     Form1& f = *w;
-    const QString keptPath = f.state.keptLoadPath;
+    const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
     const QImage other = blocks(61, 43);
     QVERIFY(otherProgramPuts(encoded(other, format.constData()), type));
     driver::choose(f.menus.prepawin);
@@ -203,9 +203,9 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
     QVERIFY(f.Text1->text().startsWith(QStringLiteral("Presse-Papier Windows        43 x 61 ")));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: d'origine")));
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
-    QCOMPARE(f.state.openedPath, QStringLiteral("Presse-Papier Windows"));
-    QCOMPARE(f.state.loadPath, keptPath);
-    QCOMPARE(f.state.undoDib, 0); // it cannot be undone
+    QCOMPARE(fixture::doc(f).openedPath(), QStringLiteral("Presse-Papier Windows"));
+    QCOMPARE(fixture::doc(f).loadPath(), keptPath);
+    QCOMPARE(fixture::doc(f).undoPicture(), 0); // it cannot be undone
     // The other program still offers it: showing it takes nothing away.
     int exitCode = -1;
     QCOMPARE(fixture::same(QImage::fromData(xclipOut(type, &exitCode))), other);
@@ -218,9 +218,9 @@ void TestSystemClipboard::showWithTheEightBitOption() {
     const QImage other = fixture::pattern(64, 48, 9); // more than 256 colours
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.prepawin);
-    QCOMPARE(imaging::DIBBitsPerPixel(f.program.currentDib), 8);
+    QCOMPARE(imaging::DIBBitsPerPixel(fixture::doc(f).current()), 8);
     QCOMPARE(fixture::currentPicture(f), fixture::workingPicture(f));
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("d'origine"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: d'origine")));
 }
 
@@ -244,18 +244,18 @@ void TestSystemClipboard::showOnAFullDisk() {
     Form1& f = *w;
     driver::choose(f.menus.Seize); // something to undo
     const QImage before = fixture::currentPicture(f);
-    const QString opened = f.state.openedPath;
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QString opened = fixture::doc(f).openedPath();
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     QVERIFY(otherProgramPuts(encoded(fixture::pattern(100, 80, 4), "PNG"),
                              QStringLiteral("image/png")));
     {
         const fixture::FileSizeLimit full(2000);
         driver::choose(f.menus.prepawin);
     }
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), before);
-    QCOMPARE(f.state.openedPath, opened);
+    QCOMPARE(fixture::doc(f).openedPath(), opened);
     // Nothing happened, so undo still goes back to the picture before "16".
     driver::choose(f.menus.defaire);
     QCOMPARE(fixture::workingPicture(f), w.picture);
@@ -264,19 +264,19 @@ void TestSystemClipboard::showOnAFullDisk() {
 void TestSystemClipboard::insertAnotherProgramsPicture() {
     Shown w;
     Form1& f = *w;
-    const QString keptPath = f.state.keptLoadPath;
-    const QString keptLabel = f.state.keptColourDepthLabel;
+    const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
+    const QString keptLabel = fixture::compose(f).specialClipboard.keptColourDepthLabel;
     driver::choose(f.menus.Seize); // the picture's label changes; the kept labels do not
     const QImage before = fixture::currentPicture(f);
     const QImage other = blocks(30, 20, 1);
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
     QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), other);
-    QCOMPARE(f.state.keptLoadPath, keptPath);
-    QCOMPARE(f.state.keptColourDepthLabel, keptLabel);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, keptPath);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, keptLabel);
     QCOMPARE(f.Text1->text(), insertPrompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
     QCOMPARE(f.cursor().shape(), Qt::UpArrowCursor);
 
     QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(10, 20));
@@ -287,26 +287,26 @@ void TestSystemClipboard::insertAnotherProgramsPicture() {
     QCOMPARE(fixture::workingPicture(f), fixture::same(imaging::DIBImage(merged)));
     for (DibHandle dib : {base, reduced, overlay, merged})
         imaging::DIBFree(dib);
-    QCOMPARE(f.state.clipState, qint16(0));
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
 
     // The special clipboard now shows the other program's picture with its own last labels.
     driver::choose(f.menus.Visclp);
     QCOMPARE(fixture::workingPicture(f), other);
-    QCOMPARE(f.state.loadPath, keptPath);
-    QCOMPARE(f.state.colourDepthLabel, keptLabel);
+    QCOMPARE(fixture::doc(f).loadPath(), keptPath);
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), keptLabel);
 }
 
 void TestSystemClipboard::insertionIgnoresHalftone() {
     Shown w;
     Form1& f = *w;
     driver::choose(f.menus.Demiton);
-    QCOMPARE(f.state.halftoneShown, qint16(1));
+    QCOMPARE(fixture::doc(f).halftoneShown(), true);
     const QImage halftone = fixture::currentPicture(f);
     const QImage other = blocks(12, 9, 2);
     QVERIFY(otherProgramPuts(encoded(other, "BMP"), QStringLiteral("image/bmp")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
     QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(4, 6));
     // No 255-colour step on a halftone result: the clip is laid on it as it is.
     QImage expected = halftone;
@@ -327,15 +327,15 @@ void TestSystemClipboard::textOrNothingRefused() {
     Shown w;
     Form1& f = *w;
     if (text) QVERIFY(otherProgramPuts("une phrase copiée", QStringLiteral("UTF8_STRING")));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     const QByteArray clip = fixture::fileHash(compose::SpecialClipboardPath(f));
     driver::choose(f.menus.prepawin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QVERIFY(f.state.openedPath != QStringLiteral("Presse-Papier Windows"));
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
+    QVERIFY(fixture::doc(f).openedPath() != QStringLiteral("Presse-Papier Windows"));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(0));
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     QCOMPARE(fixture::fileHash(compose::SpecialClipboardPath(f)), clip);
     if (text) QCOMPARE(clipboardText(), QByteArray("une phrase copiée"));
 }
@@ -347,8 +347,8 @@ void TestSystemClipboard::insertionNeedsAPicture() {
     QFile::remove(compose::SpecialClipboardPath(f)); // left by an earlier window
     QVERIFY(otherProgramPuts(encoded(blocks(8, 8), "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(0));
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     QVERIFY(!QFile::exists(compose::SpecialClipboardPath(f)));
 }
 
@@ -368,7 +368,7 @@ void TestSystemClipboard::emptyTheClipboard() {
     QTRY_COMPARE(clipboardText(), QByteArray());
     QVERIFY(!platform::ClipboardHasImage());
     driver::choose(f.menus.prepawin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(f.Text1->text(), shell::failureText);
 }
 
 void TestSystemClipboard::ourPictureReachesOtherPrograms_data() {
@@ -410,11 +410,11 @@ void TestSystemClipboard::watchTakesOnlyANewPicture() {
         QVERIFY(otherProgramPuts("copié avant", QStringLiteral("UTF8_STRING")));
     else
         QVERIFY(otherProgramPuts(encoded(earlier, "PNG"), QStringLiteral("image/png")));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     QVERIFY(compose::BeginOutsideExchange(f));
     QTest::qWait(1200); // two ticks
-    QVERIFY(f.Timer2->isActive());
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QVERIFY(fixture::compose(f).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     // What the user copied is still there for any program.
     int exitCode = -1;
     if (textBefore) {
@@ -426,7 +426,7 @@ void TestSystemClipboard::watchTakesOnlyANewPicture() {
     // The outside program hands its result over: the watch takes it and stops.
     const QImage result = blocks(44, 33, 1);
     QVERIFY(otherProgramPuts(encoded(result, "PNG"), QStringLiteral("image/png")));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.Timer2->isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(f).exchange.isWatching(), 5000);
     QCOMPARE(fixture::workingPicture(f), result);
     // Only one: a picture put afterwards stays where it is.
     QVERIFY(otherProgramPuts(encoded(blocks(5, 5, 2), "PNG"), QStringLiteral("image/png")));
@@ -457,7 +457,7 @@ void TestSystemClipboard::transparencyLaidOnWhite() {
         driver::choose(f.menus.insppwin);
         QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), support::onWhite(logo));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!f.Timer2->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(f).exchange.isWatching(), 5000);
         QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
     }
 }
@@ -479,12 +479,12 @@ void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture() {
     Form1& f = *w;
     QVERIFY(otherProgramPuts(encoded(blocks(50, 40), "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
 
     if (command == QLatin1String("colour")) {
         // Black through "Positif ou Négatif": the negative of the current picture.
         driver::choose(f.menus.colori);
-        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);
         QImage negative = fixture::same(w.picture);
         negative.invertPixels();
         QCOMPARE(fixture::workingPicture(f), negative);
@@ -492,12 +492,12 @@ void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture() {
         const QImage second = blocks(60, 30, 2);
         const QString secondPath = w.appDir.filePath(QStringLiteral("second.bmp"));
         QVERIFY(second.save(secondPath, "BMP"));
-        document::OpenDialogOf(f).script = [secondPath](const QString&, const QString&) {
+        f.fileDialog.script = [secondPath](const QString&, const QString&) {
             return secondPath;
         };
         driver::choose(f.menus.fusion);
-        QTest::mouseClick(f.Command3, Qt::LeftButton);
-        QTest::mouseClick(f.Command5, Qt::LeftButton);
+        QTest::mouseClick(fixture::compose(f).mergePanel.Command3, Qt::LeftButton);
+        QTest::mouseClick(fixture::compose(f).mergePanel.Command5, Qt::LeftButton);
         QCOMPARE(fixture::workingPicture(f), operator_table::drawn(w.picture, second, 30, 30, 0));
     } else {
         const QString pdfPath = w.appDir.filePath(QStringLiteral("page.pdf"));

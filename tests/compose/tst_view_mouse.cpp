@@ -1,6 +1,6 @@
 // The mouse dispatch of the image view: which feature a press, a move or a release goes to, in
 // the order of the checks, and the position it receives in twips of the view.
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "compose/view_mouse.h"
 #include "shell/controls.h"
@@ -47,14 +47,14 @@ void TestViewMouse::pressAction() {
     QFETCH(int, clipState);
     QFETCH(int, button);
     QFETCH(ViewMouseAction, action);
-    shell::MainWindowState state;
+    XXX_MainWindowState state;
     state.mergeState = qint16(mergeState);
     state.clipState = qint16(clipState);
     QCOMPARE(compose::PressAction(state, Qt::MouseButton(button)), action);
 }
 
 void TestViewMouse::moveAndRelease() {
-    shell::MainWindowState state;
+    XXX_MainWindowState state;
     state.clipState = 1;
     QCOMPARE(compose::MoveAction(state), ViewMouseAction::None);
     QCOMPARE(compose::ReleaseAction(state), ViewMouseAction::None);
@@ -80,7 +80,7 @@ void TestViewMouse::handlersReceiveTwips() {
     handlers.placementHint = record("hint");
     handlers.dropSecondImage = record("drop");
 
-    f.state.clipState = 1;
+    fixture::compose(f).selection.state = compose::ClipState::FirstCorner;
     QTest::mouseClick(f.Image1, Qt::LeftButton, {}, QPoint(10, 20)); // left clicks never count
     QVERIFY(calls.isEmpty());
     QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(10, 20));
@@ -89,7 +89,7 @@ void TestViewMouse::handlersReceiveTwips() {
     QCOMPARE(calls[0].second, QPointF(120, 240));
 
     calls.clear();
-    f.state.mergeState = -1;
+    fixture::compose(f).mergePanel.session.state = compose::MergeState::Placing;
     QTest::mousePress(f.Image1, Qt::LeftButton, {}, QPoint(3, 4));
     QTest::mouseMove(f.Image1, QPoint(5, 6));
     QTest::mouseRelease(f.Image1, Qt::LeftButton, {}, QPoint(7, 8));

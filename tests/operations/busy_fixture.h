@@ -4,9 +4,9 @@
 // items chosen as a user chooses them (Qt closes the menus before the item runs), and the
 // window's pixels as the screen shows them.
 
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "shell/controls.h"
 
@@ -70,7 +70,7 @@ inline int pixelsOf(const QImage& image, const QRegion& area, QColor colour) {
 // The window shown with a picture opened through its menu, every pending paint done.
 inline void showWithPicture(fixture::Window& w, const QImage& picture) {
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
     const QString path = w.appDir.filePath(QStringLiteral("photo.bmp"));
     QVERIFY(picture.save(path, "BMP"));
     driver::openThroughMenu(*w, path);

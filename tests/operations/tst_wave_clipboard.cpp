@@ -1,9 +1,9 @@
 // "Confirmer" of the wave window on a real X server (Xvfb): the deformed picture is read back
 // from the clipboard by another process, xclip, as PNG and as BMP, while the main window's
 // clipboard watch has written it into the working file.
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "operations/form4.h"
 #include "operations/wave_window.h"
@@ -71,7 +71,7 @@ void TestWaveClipboard::confirmedPictureReachesOtherPrograms() {
         QVERIFY2(targets.split('\n').contains(type), targets.constData());
         QCOMPARE(fixture::same(QImage::fromData(xclipOut(QLatin1String(type)))), result);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 5000);
     QCOMPARE(fixture::workingPicture(*w), result);
 }
 

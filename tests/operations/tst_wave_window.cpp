@@ -5,9 +5,9 @@
 // shut-down closing it. The offscreen platform's clipboard is this process's own, which is all
 // the watch looks at.
 #include "../support/accessible_window.h"
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "operations/form4.h"
 #include "operations/wave_deformation.h"
@@ -98,10 +98,10 @@ void TestWaveWindow::refusedWithoutPicture() {
     QFETCH(QString, item);
     Window w;
     driver::choose(*w, item);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(operations::WaveWindowOf(*w) == nullptr);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
 }
 
 void TestWaveWindow::windowAsLoaded() {
@@ -174,9 +174,9 @@ void TestWaveWindow::windowAsLoaded() {
     QCOMPARE(f->waveRendered, qint16(0));
     QCOMPARE(fixture::same(f->source()), fixture::same(w.picture));
     // The exchange with the window is on, with the undo snapshot of the picture shown.
-    QVERIFY(w->Timer1->isActive());
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(w->state.undoDib, w->program.currentDib);
+    QVERIFY(fixture::doc(*w).refresher().isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::doc(*w).undoPicture(), fixture::doc(*w).current());
 }
 
 void TestWaveWindow::previewSizeAndPlace_data() {
@@ -297,9 +297,9 @@ void TestWaveWindow::confirmReachesWorkingFileOnce() {
     const QImage first = fixture::same(f->result());
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), first);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 2000);
     QCOMPARE(fixture::workingPicture(*w), first);
-    QVERIFY(w->Timer1->isActive()); // the display goes on following the file
+    QVERIFY(fixture::doc(*w).refresher().isActive()); // the display goes on following the file
     QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), first, 2000);
     QVERIFY(f->isVisible()); // the window stays
 
@@ -313,7 +313,7 @@ void TestWaveWindow::confirmReachesWorkingFileOnce() {
 
     // The next operation menu takes the confirmed picture; undo goes back to the one before.
     driver::openMenu(w->menus.image);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), first);
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), first);
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(w.picture));
 }
@@ -321,12 +321,12 @@ void TestWaveWindow::confirmReachesWorkingFileOnce() {
 void TestWaveWindow::confirmBeforeAnyRenderingDoesNothing() {
     Opened w;
     QVERIFY(w.wave);
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
     QTest::mouseClick(w.wave->Command1, Qt::LeftButton);
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
     QTest::qWait(700); // more than a tick: the watch has nothing to take and goes on
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(fixture::fileHash(w->program.workingPath), working);
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working);
 }
 
 void TestWaveWindow::frameCancelAndUndo() {
@@ -339,14 +339,14 @@ void TestWaveWindow::frameCancelAndUndo() {
     Form4* wave = operations::WaveWindowOf(*w);
     QVERIFY(wave);
     QCOMPARE(fixture::same(wave->source()), framed(picture));
-    QVERIFY(w->Timer1->isActive());
+    QVERIFY(fixture::doc(*w).refresher().isActive());
     QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), framed(picture), 2000);
 
     QTest::mouseClick(wave->Command2, Qt::LeftButton); // "Annuler"
     QTRY_VERIFY(operations::WaveWindowOf(*w) == nullptr);
     QCOMPARE(fixture::workingPicture(*w), framed(picture));
     driver::openMenu(w->menus.image);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), framed(picture));
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), framed(picture));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
 }
@@ -388,7 +388,7 @@ void TestWaveWindow::secondOpeningBringsTheSameWindow() {
     QCOMPARE(w->findChildren<Form4*>().size(), 1);
     QVERIFY(first->isVisible());
     // The item still starts the exchange with a new snapshot.
-    QVERIFY(w->Timer2->isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
 }
 
 void TestWaveWindow::unreadableOrUnwritableWorkingFile_data() {
@@ -404,18 +404,18 @@ void TestWaveWindow::unreadableOrUnwritableWorkingFile() {
     QFETCH(bool, fullDisk);
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(60, 40, 2)));
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
     if (fullDisk) {
         const fixture::FileSizeLimit limit(100);
         driver::choose(*w, item);
-        QCOMPARE(fixture::fileHash(w->program.workingPath), working); // the old file stays
+        QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working); // the old file stays
     } else {
-        QVERIFY(QFile::remove(w->program.workingPath));
+        QVERIFY(QFile::remove(fixture::doc(*w).workingPath()));
         QAction* action = driver::item(*w, item);
         QVERIFY(action);
         action->trigger(); // the item alone: the menu's reading would report the loss first
     }
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(operations::WaveWindowOf(*w) == nullptr);
 }
 

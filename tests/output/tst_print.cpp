@@ -4,8 +4,8 @@
 // print-progress window Form2, the failures, and the printer set-up dialog with its cancel.
 #include "../support/pdf_pages.h"
 
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "output/page_part.h"
 #include "output/print_progress.h"
@@ -59,7 +59,7 @@ QList<output::Form2*> shownForm2(Window& w) {
 
 // Runs the printer set-up, answering its dialog with `answer` while it is shown.
 void setUpPrinter(Window& w, const std::function<void(QPrintDialog&)>& answer) {
-    QTimer::singleShot(0, w.form.get(), [answer] {
+    QTimer::singleShot(0, w.form, [answer] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog2"));
@@ -135,14 +135,14 @@ void TestPrint::printsAtNaturalSize() {
     QVERIFY(w.openPicture(printable(640, 480)));
     const QString path = w.appDir.filePath(QStringLiteral("page.pdf"));
     const QPrinter& printer = pdfPrinter(w, path);
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
     // Printing re-reads the working file first, which ends a failure state.
-    w->Text1->setText(w->state.failureText);
+    w->Text1->setText(shell::failureText);
     driver::choose(w->menus.Impression);
-    QVERIFY(w->Text1->text() != w->state.failureText);
+    QVERIFY(w->Text1->text() != shell::failureText);
     QCOMPARE(shownForm2(w).size(), 1);
-    QCOMPARE(fixture::fileHash(w->program.workingPath), working);
-    QCOMPARE(w->state.undoDib, 0);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working);
+    QCOMPARE(fixture::doc(*w).undoPicture(), 0);
 
     QCOMPARE(pdf::pageCount(path), 1);
     const QList<pdf::Image> images = pdf::images(path);
@@ -173,7 +173,7 @@ void TestPrint::bigPictureSendsOnlyWhatLiesOnThePage() {
     const QString path = w.appDir.filePath(QStringLiteral("big.pdf"));
     const QPrinter& printer = pdfPrinter(w, path);
     driver::choose(w->menus.Impression);
-    QVERIFY(w->Text1->text() != w->state.failureText);
+    QVERIFY(w->Text1->text() != shell::failureText);
 
     const QRectF printableArea = printer.pageLayout().paintRect(QPageLayout::Point);
     const QSize onPage =
@@ -328,7 +328,7 @@ void TestPrint::nothingPrintedWithoutPicture() {
     const QString path = w.appDir.filePath(QStringLiteral("none.pdf"));
     pdfPrinter(w, path);
     driver::choose(w->menus.Impression);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(!QFile::exists(path));
     QVERIFY(shownForm2(w).isEmpty());
 
@@ -336,7 +336,7 @@ void TestPrint::nothingPrintedWithoutPicture() {
     driver::openThroughMenu(*w, w.appDir.filePath(QStringLiteral("missing.bmp")));
     QVERIFY(w->Image1->isHidden());
     driver::choose(w->menus.Impression);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(!QFile::exists(path));
     QVERIFY(shownForm2(w).isEmpty());
 }
@@ -350,7 +350,7 @@ void TestPrint::nothingPrintedWithoutPrinter() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     QVERIFY(printer.outputFileName().isEmpty());
     driver::choose(w->menus.Impression);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
     QVERIFY(shownForm2(w).isEmpty());
 }

@@ -1,20 +1,22 @@
 #pragma once
 
-// A fresh lumbrado main window, started as the program starts it but with a chosen screen and a
-// configuration file written by the test. Shared by the window suites of every folder.
+// A fresh lumbrado main window with every subsystem's part (app::Workbench), started as the
+// program starts it but with a chosen screen and a configuration file written by the test. Shared
+// by the suites of the flows a user drives, in every folder.
 
 #include "dessin_notes_configuration.h"
 
-#include "app/start_up.h"
-#include "app/wiring.h"
+#include "app/app_wiring.h"
+#include "compose/compose_wiring.h"
+#include "document/document_wiring.h"
+#include "imaging/dib.h"
+#include "operations/operations_wiring.h"
+#include "platform/temp_folder.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
 
-#include "document/working_file.h"
-#include "imaging/dib.h"
-#include "platform/temp_folder.h"
-
 #include <QCryptographicHash>
+#include <QRadioButton>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -56,11 +58,40 @@ inline QImage pattern(int width, int height, int seed = 0) {
     return image;
 }
 
+// A subsystem's part of a window, for the suites' helpers that are handed the window alone.
+template <typename Part> Part& partOf(const shell::Form1& form, const char* name) {
+    auto* part = dynamic_cast<Part*>(
+        form.findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
+    Q_ASSERT(part != nullptr);
+    return *part;
+}
+inline document::DocumentPart& documentPart(const shell::Form1& form) {
+    return partOf<document::DocumentPart>(form, "DocumentPart");
+}
+inline document::Document& doc(const shell::Form1& form) {
+    return documentPart(form).document;
+}
+inline compose::ComposePart& compose(const shell::Form1& form) {
+    return partOf<compose::ComposePart>(form, "ComposePart");
+}
+inline operations::OperationsPart& operations(const shell::Form1& form) {
+    return partOf<operations::OperationsPart>(form, "OperationsPart");
+}
+inline const shell::Configuration& configuration(const shell::Form1& form) {
+    return documentPart(form).opening.configuration;
+}
+// The operator buttons: Option1 to Option6 of the colour panel, Option7 to Option12 of the merge
+// panel.
+inline QRadioButton* option(const shell::Form1& form, int number) {
+    return number <= 6 ? compose(form).colourPanel.Option[size_t(number)]
+                       : compose(form).mergePanel.Option[size_t(number)];
+}
+
 struct Window {
     QTemporaryDir appDir;
     QTemporaryDir configHome; // holds no lumbrado/Vistoral.ini unless a test writes one
-    shell::ProgramValues program;
-    std::unique_ptr<shell::Form1> form;
+    std::unique_ptr<app::Workbench> bench;
+    shell::Form1* form = nullptr; // the window, bench->window
     app::StartUpResult started;
 
     explicit Window(const platform::ScreenMetrics& metrics = screen(1024, 768),
@@ -68,31 +99,34 @@ struct Window {
         QFile file(appDir.filePath(QStringLiteral("Vistoral.ini")));
         if (file.open(QIODevice::WriteOnly)) file.write(configuration);
         file.close();
-        form = std::make_unique<shell::Form1>(program);
-        app::WireWindow(*form);
+        bench = std::make_unique<app::Workbench>();
+        form = &bench->window;
         app::StartUpEnvironment environment;
         environment.appDir = appDir.path() + QLatin1Char('/');
         environment.configHome = configHome.path();
         environment.screen = metrics;
-        started = app::StartUp(*form, environment);
+        started = app::StartUp(*bench, environment);
     }
 
+    document::Document& doc() { return bench->document(); }
+    compose::ComposePart& compose() { return bench->compose; }
+    operations::OperationsPart& operations() { return bench->operations; }
+    const shell::Configuration& configuration() const { return bench->configuration; }
+
     shell::Form1& operator*() { return *form; }
-    shell::Form1* operator->() { return form.get(); }
+    shell::Form1* operator->() { return form; }
 
     // What opening a picture file does, as far as this window's parts go: a fresh document, the
     // picture read into currentDib, written to the working file and shown.
     bool open(const QString& path) {
-        document::ResetDocument(*form);
-        form->state.openedPath = path;
-        form->state.loadPath = path;
-        form->state.undoDib = 0;
-        form->program.currentDib = imaging::ReadFileIntoDIB(path);
-        if (form->program.currentDib == 0) return false;
-        form->state.lastWriteResult = qint16(imaging::WriteDIBToFile(
-            form->program.currentDib, form->program.workingPath, form->program.workingFormat));
-        if (form->state.lastWriteResult == 0) return false;
-        shell::RefreshDisplay(*form);
+        document::Document& d = doc();
+        d.reset();
+        d.setOpenedPath(path);
+        d.setLoadPath(path);
+        d.setCurrent(imaging::ReadFileIntoDIB(path));
+        if (d.current() == 0) return false;
+        if (!d.writeWorkingFile(d.current())) return false;
+        d.refresh();
         return true;
     }
 
@@ -131,8 +165,14 @@ inline QByteArray fileHash(const QString& path) {
 }
 
 // The picture the working file holds now.
+inline QImage workingPicture(const document::Document& document) {
+    return QImage(document.workingPath()).convertToFormat(QImage::Format_RGB888);
+}
+inline QImage workingPicture(Window& w) {
+    return workingPicture(w.doc());
+}
 inline QImage workingPicture(const shell::Form1& form) {
-    return QImage(form.program.workingPath).convertToFormat(QImage::Format_RGB888);
+    return workingPicture(doc(form));
 }
 
 inline QImage same(const QImage& image) {
@@ -140,8 +180,14 @@ inline QImage same(const QImage& image) {
 }
 
 // The current picture (currentDib), in the format of same().
+inline QImage currentPicture(const document::Document& document) {
+    return same(imaging::DIBImage(document.current()));
+}
+inline QImage currentPicture(Window& w) {
+    return currentPicture(w.doc());
+}
 inline QImage currentPicture(const shell::Form1& form) {
-    return same(imaging::DIBImage(form.program.currentDib));
+    return currentPicture(doc(form));
 }
 
 } // namespace fixture
