@@ -31,6 +31,8 @@ public:
     // The clipboard watch stops (HidePanels): a picture put there later is not taken.
     void stop();
     bool isWatching() const { return watch.isActive(); }
+    // Timer2.
+    platform::ClipboardWatch& clipboardWatch() { return watch; }
 
 private:
     // A picture put on the system clipboard since the exchange began, in any image type this

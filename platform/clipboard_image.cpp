@@ -92,9 +92,11 @@ ClipboardWatch::ClipboardWatch(const QString& name, QObject* parent)
     : QObject(parent), timer(this) {
     timer.setObjectName(name);
     timer.setInterval(500);
-    connect(&timer, &QTimer::timeout, this, [this] {
-        if (mark.changedSince() && ClipboardHasImage()) emit pictureArrived();
-    });
+    connect(&timer, &QTimer::timeout, this, &ClipboardWatch::check);
+}
+
+void ClipboardWatch::check() {
+    if (mark.changedSince() && ClipboardHasImage()) emit pictureArrived();
 }
 
 void ClipboardWatch::start() {

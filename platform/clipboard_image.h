@@ -55,6 +55,8 @@ public:
     void setInterval(int milliseconds) { timer.setInterval(milliseconds); }
     void stop();
     bool isActive() const;
+    // Looks now, as each tick looks.
+    void check();
 signals:
     // A picture put on the clipboard since start() is there (a tick that finds none is silent).
     void pictureArrived();

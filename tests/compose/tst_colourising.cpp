@@ -86,7 +86,7 @@ void sendMouse(QSlider* slider, QEvent::Type type, QPoint at) {
 QImage expectedSample(const Form1& f, const QColor& colour, int place) {
     QImage box(fixture::compose(f).colourPanel.Picture3->size(), QImage::Format_RGB888);
     box.fill(colour);
-    const QImage reduced = f.Image2->image();
+    const QImage reduced = fixture::compose(f).colourPanel.reduced;
     const double tpp = f.layout.twipsPerPixelX;
     const int x = operator_table::centredPixels(box.width(), reduced.width(), tpp);
     const int y = operator_table::centredPixels(box.height(), reduced.height(), tpp);
@@ -143,7 +143,7 @@ void TestColourising::panelAsPlaced() {
         QCOMPARE(platform::twipsPlace(*p.control), p.place);
     QCOMPARE(platform::twipsPlace(*fixture::compose(f).colourPanel.Frame4), QRectF(20, 600, 4695, 5175));
     for (int i = 1; i <= 6; ++i)
-        QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 1)));
+        QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 1]));
     QCOMPARE(fixture::compose(f).colourPanel.Label2->palette().color(QPalette::Window), QColor(0, 192, 0));
     QCOMPARE(fixture::compose(f).colourPanel.Slider4->minimum(), 0);
     QCOMPARE(fixture::compose(f).colourPanel.Slider4->maximum(), 255);
@@ -159,13 +159,12 @@ void TestColourising::opening() {
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
     QVERIFY(fixture::option(f, 1)->isChecked());
     // The copy went through previewPath, which is gone.
-    QVERIFY(!QFile::exists(compose::PreviewPath(f)));
-    QVERIFY(!f.Image2->image().isNull());
-    QVERIFY(f.Image2->isHidden());
+    QVERIFY(!QFile::exists(compose::PreviewPath(fixture::doc(f))));
+    QVERIFY(!fixture::compose(f).colourPanel.reduced.isNull());
     // Black and "Positif ou Négatif": the sample shows the negative of the picture.
     QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(0, 0, 0));
     QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()), expectedSample(f, Qt::black, 0));
-    const QImage reduced = fixture::same(f.Image2->image());
+    const QImage reduced = fixture::same(fixture::compose(f).colourPanel.reduced);
     QImage negative = reduced;
     negative.invertPixels();
     const QRect inBox(operator_table::centredPixels(fixture::compose(f).colourPanel.Picture3->width(), reduced.width()),
@@ -177,7 +176,7 @@ void TestColourising::opening() {
     chooseColour(f, QColor(10, 20, 30));
     clickOption(fixture::option(f, 4));
     driver::choose(f.menus.colori);
-    QCOMPARE(compose::SliderColour(f), QColor(0, 0, 0));
+    QCOMPARE(compose::SliderColour(fixture::compose(f).colourPanel), QColor(0, 0, 0));
     QVERIFY(fixture::option(f, 1)->isChecked());
     QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()), expectedSample(f, Qt::black, 0));
     // Opening touches neither the working file nor the picture.
@@ -203,11 +202,9 @@ void TestColourising::reductionPercentages() {
     QFETCH(int, percent);
     Colouring w(fixture::pattern(pixels.width(), pixels.height(), 1), tpp);
     Form1& f = *w;
-    QCOMPARE(f.program.zoomPercentX, percent);
-    QCOMPARE(f.program.zoomPercentY, percent);
+    QCOMPARE(fixture::compose(f).colourPanel.percent, percent);
     const imaging::DibHandle reduced = imaging::ZoomDIB(fixture::doc(f).current(), percent, percent);
-    QCOMPARE(f.Image2->image().size(), imaging::DIBImage(reduced).size());
-    QCOMPARE(f.Image2->size(), imaging::DIBImage(reduced).size());
+    QCOMPARE(fixture::compose(f).colourPanel.reduced.size(), imaging::DIBImage(reduced).size());
     imaging::DIBFree(reduced);
 }
 
@@ -356,11 +353,11 @@ void TestColourising::noReducedCopy() {
     Colouring w(fixture::pattern(20000, 3, 2));
     Form1& f = *w;
     QVERIFY(fixture::compose(f).colourPanel.Frame4->isVisible());
-    QCOMPARE(f.program.zoomPercentX, 0);
-    QVERIFY(f.Image2->image().isNull());
+    QCOMPARE(fixture::compose(f).colourPanel.percent, 0);
+    QVERIFY(fixture::compose(f).colourPanel.reduced.isNull());
     QVERIFY(fixture::compose(f).colourPanel.Picture3->image().isNull());
     QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(Qt::white));
-    QVERIFY(!QFile::exists(compose::PreviewPath(f)));
+    QVERIFY(!QFile::exists(compose::PreviewPath(fixture::doc(f))));
     chooseColour(f, QColor(255, 0, 0));
     QVERIFY(fixture::compose(f).colourPanel.Picture3->image().isNull());
     QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(255, 0, 0));

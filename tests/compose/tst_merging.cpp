@@ -52,7 +52,7 @@ struct Merging : Window {
     Merging(const QImage& shown, const QImage& secondPicture,
             const platform::ScreenMetrics& metrics = fixture::screen(1024, 768))
         : Window(metrics), picture(shown), second(secondPicture) {
-        QFile::remove(compose::SecondWorkingPath(*form)); // left by an earlier window
+        QFile::remove(compose::SecondWorkingPath(fixture::doc(*form))); // left by an earlier window
         form->show();
         QVERIFY(openPicture(picture));
         secondPath = appDir.filePath(QStringLiteral("second.bmp"));
@@ -115,7 +115,7 @@ void TestMerging::panelAsPlaced() {
     for (const auto& p : places)
         QCOMPARE(platform::twipsPlace(*p.control), p.place);
     for (int i = 7; i <= 12; ++i)
-        QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 7)));
+        QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 7]));
     QCOMPARE(fixture::compose(f).mergePanel.Command3->text(), QStringLiteral("Charger la seconde image"));
     QCOMPARE(fixture::compose(f).mergePanel.Command4->text(), QStringLiteral("Annuler"));
     QCOMPARE(fixture::compose(f).mergePanel.Command5->text(), QStringLiteral("Confirmer"));
@@ -159,19 +159,18 @@ void TestMerging::loading() {
     QCOMPARE(fixture::compose(f).mergePanel.session.secondImagePath, w.secondPath);
     QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Previewing);
     // The second picture's BMP copy, read back by the library.
-    QCOMPARE(fixture::compose(f).mergePanel.session.secondWorkingPath, compose::SecondWorkingPath(f));
-    QCOMPARE(compose::PictureOfFile(compose::SecondWorkingPath(f))
+    QCOMPARE(fixture::compose(f).mergePanel.session.secondWorkingPath, compose::SecondWorkingPath(fixture::doc(f)));
+    QCOMPARE(compose::PictureOfFile(compose::SecondWorkingPath(fixture::doc(f)))
                  .convertToFormat(QImage::Format_RGB888),
              fixture::same(w.second));
-    QCOMPARE(f.program.zoomPercentX, percent);
-    QCOMPARE(f.program.zoomPercentY, percent);
-    QVERIFY(!QFile::exists(compose::PreviewPath(f)));
+    QCOMPARE(fixture::compose(f).mergePanel.session.percent, percent);
+    QVERIFY(!QFile::exists(compose::PreviewPath(fixture::doc(f))));
 
     // The reduced current picture in Picture4, centred on Label4; the reduced second in Image2.
     const QImage reducedCurrent = zoomed(w.picture, percent);
     const QImage reducedSecond = zoomed(w.second, percent);
     QCOMPARE(fixture::same(fixture::compose(f).mergePanel.Picture4->fullPicture()), reducedCurrent);
-    QCOMPARE(fixture::same(f.Image2->image()), reducedSecond);
+    QCOMPARE(fixture::same(fixture::compose(f).mergePanel.session.reducedSecond), reducedSecond);
     const double width = reducedCurrent.width() * 15.0, height = reducedCurrent.height() * 15.0;
     QCOMPARE(platform::twipsPlace(*fixture::compose(f).mergePanel.Picture4),
              QRectF(2880 + (2775 - width) / 2, 1800 + (1815 - height) / 2, width, height));
@@ -204,7 +203,7 @@ void TestMerging::unreadableSecondPicture() {
     const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
     w.load();
     QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Previewing);
-    QVERIFY(!QFile::exists(compose::SecondWorkingPath(f)));
+    QVERIFY(!QFile::exists(compose::SecondWorkingPath(fixture::doc(f))));
     QVERIFY(fixture::compose(f).mergePanel.Picture4->image().isNull());
     // Nothing was loaded: "Confirmer" is ignored.
     w.confirm();
@@ -220,7 +219,7 @@ void TestMerging::copyGoneBeforeConfirmer() {
     Merging w;
     Form1& f = *w;
     w.load();
-    QVERIFY(QFile::remove(compose::SecondWorkingPath(f)));
+    QVERIFY(QFile::remove(compose::SecondWorkingPath(fixture::doc(f))));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
     w.confirm();
@@ -245,7 +244,7 @@ void TestMerging::staleCopyNeverCombined() {
     QVERIFY(fixture::compose(f).mergePanel.Frame6->isHidden());
     QVERIFY(f.Text1->text().isEmpty());
     QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Idle);
-    QVERIFY(QFile::exists(compose::SecondWorkingPath(f)));
+    QVERIFY(QFile::exists(compose::SecondWorkingPath(fixture::doc(f))));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     QCOMPARE(fixture::workingPicture(f), fixture::same(w.picture));
 
@@ -284,7 +283,7 @@ void TestMerging::confirmPlacesTheSecondPicture() {
     QCOMPARE(fixture::doc(f).undoPicture(), before);
     QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Placing);
     QVERIFY(fixture::compose(f).mergePanel.Frame6->isHidden());
-    QVERIFY(!QFile::exists(compose::SecondWorkingPath(f)));
+    QVERIFY(!QFile::exists(compose::SecondWorkingPath(fixture::doc(f))));
     QVERIFY(f.Text1->text().startsWith(opened + QStringLiteral("        200 x 300 ")));
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
 }
@@ -364,8 +363,8 @@ void TestMerging::threeDropsLeaveTheLast() {
     clicks::drag(f, QPointF(100, 20), QPointF(5.5, 150.4), Qt::MiddleButton);
     // Only the last placement stands. The release is taken to whole twips (82.5 to 82, halves
     // to the even one, and 2256), which fall in pixels 5 and 150.
-    QCOMPARE(f.state.overlayX, 82);
-    QCOMPARE(f.state.overlayY, 2256);
+    QCOMPARE(fixture::compose(f).mergePanel.session.overlayX, 82);
+    QCOMPARE(fixture::compose(f).mergePanel.session.overlayY, 2256);
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(5, 150));
     QCOMPARE(fixture::same(f.Picture1->image()), w.mergedAt(5, 150));
     QCOMPARE(f.Text1->text(), hint);
@@ -444,7 +443,7 @@ void TestMerging::wideSecondPlacement() {
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(2980, 5));
     // The release position counts as twips of the full picture, the display's scale aside.
     clicks::drag(f, QPointF(10, 1), QPointF(3000, 4));
-    QCOMPARE(f.state.overlayX, 45000);
+    QCOMPARE(fixture::compose(f).mergePanel.session.overlayX, 45000);
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(3000, 4));
 }
 

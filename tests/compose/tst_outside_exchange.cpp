@@ -38,7 +38,7 @@ private slots:
 void TestOutsideExchange::refusedWithoutPicture() {
     Window w;
     QGuiApplication::clipboard()->setImage(fixture::pattern(4, 4));
-    QVERIFY(!compose::BeginOutsideExchange(*w));
+    QVERIFY(!fixture::compose(*w).exchange.begin());
     QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(!fixture::doc(*w).refresher().isActive());
     QVERIFY(!fixture::compose(*w).exchange.isWatching());
@@ -55,22 +55,22 @@ void TestOutsideExchange::programResultComesBack() {
     // thrown away.
     const QImage copiedBefore = fixture::pattern(5, 5, 9);
     QGuiApplication::clipboard()->setImage(copiedBefore);
-    QVERIFY(compose::BeginOutsideExchange(*w));
+    QVERIFY(fixture::compose(*w).exchange.begin());
     QVERIFY(fixture::doc(*w).refresher().isActive());
     QVERIFY(fixture::compose(*w).exchange.isWatching());
     QCOMPARE(fixture::doc(*w).undoPicture(), fixture::doc(*w).current()); // undo goes back to before the program
 
     // Nothing new on the clipboard yet: the watch waits, and the picture stays there.
     const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
-    compose::ClipboardWatchTick(*w);
-    compose::ClipboardWatchTick(*w);
+    fixture::compose(*w).exchange.clipboardWatch().check();
+    fixture::compose(*w).exchange.clipboardWatch().check();
     QVERIFY(fixture::compose(*w).exchange.isWatching());
     QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), fixture::same(copiedBefore));
 
     // A text copied meanwhile is no picture: the watch goes on.
     QGuiApplication::clipboard()->setText(QStringLiteral("une note"));
-    compose::ClipboardWatchTick(*w);
+    fixture::compose(*w).exchange.clipboardWatch().check();
     QVERIFY(fixture::compose(*w).exchange.isWatching());
     QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
 
@@ -100,18 +100,18 @@ void TestOutsideExchange::programResultComesBack() {
 void TestOutsideExchange::failedTakeIsTriedAgain() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(30, 20, 2)));
-    QVERIFY(compose::BeginOutsideExchange(*w));
+    QVERIFY(fixture::compose(*w).exchange.begin());
     const QImage result = fixture::pattern(40, 30, 6);
     QGuiApplication::clipboard()->setImage(result);
     const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
     {
         const fixture::FileSizeLimit diskFull(100);
-        compose::ClipboardWatchTick(*w);
+        fixture::compose(*w).exchange.clipboardWatch().check();
     }
     QVERIFY(fixture::compose(*w).exchange.isWatching()); // silently, and the watch goes on
     QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
     QVERIFY(w->Text1->text() != shell::failureText);
-    compose::ClipboardWatchTick(*w);
+    fixture::compose(*w).exchange.clipboardWatch().check();
     QVERIFY(!fixture::compose(*w).exchange.isWatching());
     QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
 }
@@ -126,7 +126,7 @@ void TestOutsideExchange::hidePanelsEndsTheExchange() {
     QFETCH(QString, menu);
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(30, 20, 3)));
-    QVERIFY(compose::BeginOutsideExchange(*w));
+    QVERIFY(fixture::compose(*w).exchange.begin());
     auto* opened = w->findChild<QMenu*>(menu);
     QVERIFY(opened);
     driver::openMenu(opened);

@@ -29,7 +29,7 @@ struct Selecting : Window {
     explicit Selecting(float tpp = 15, const QImage& shown = {})
         : Window(fixture::screen(1024, 768, tpp)) {
         if (!shown.isNull()) picture = shown;
-        QFile::remove(compose::SpecialClipboardPath(*form)); // left by an earlier window
+        QFile::remove(compose::SpecialClipboardPath(fixture::doc(*form))); // left by an earlier window
         form->show();
         QVERIFY(openPicture(picture));
         driver::choose(form->menus.Clipcpb);
@@ -163,7 +163,7 @@ void TestRectangleSelection::secondPointChecked() {
     QCOMPARE(fixture::doc(f).current(), currentBefore);
     QCOMPARE(fixture::doc(f).undoPicture(), undoBefore);
     QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), before);
-    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(f)));
+    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(fixture::doc(f))));
     // The next right-click is the second corner again.
     rightClick(f, QPointF(60, 70));
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
@@ -193,7 +193,7 @@ void TestRectangleSelection::cutAndUndo() {
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     QVERIFY(clicks::defaultPointer(f));
     // The piece is the special clipboard's clip, with its labels.
-    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), piece);
+    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))), piece);
     QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, QStringLiteral("24 bits"));
     QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, fixture::doc(f).loadPath());
     // A right-click now does nothing.
@@ -285,7 +285,7 @@ void TestRectangleSelection::failedCutChangesNothing() {
     QCOMPARE(fixture::doc(f).current(), currentBefore);
     QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), before);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), w.picture);
-    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(f)));
+    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(fixture::doc(f))));
     QVERIFY(fixture::compose(f).specialClipboard.keptColourDepthLabel.isEmpty());
     // The snapshot was taken: once the failure is cleared, undo writes the same picture again.
     QCOMPARE(fixture::doc(f).undoPicture(), currentBefore);
@@ -300,9 +300,9 @@ void TestRectangleSelection::clipThatCannotBeWritten() {
     const QString keptLabel = fixture::compose(f).specialClipboard.keptColourDepthLabel;
     driver::choose(f.menus.defaire);
     fixture::doc(f).setLoadPath(QStringLiteral("elsewhere.bmp"));
-    QVERIFY(QFile::remove(compose::SpecialClipboardPath(f)));
-    QVERIFY(QDir().mkdir(compose::SpecialClipboardPath(f)));
-    const auto removeFolder = qScopeGuard([&f] { QDir().rmdir(compose::SpecialClipboardPath(f)); });
+    QVERIFY(QFile::remove(compose::SpecialClipboardPath(fixture::doc(f))));
+    QVERIFY(QDir().mkdir(compose::SpecialClipboardPath(fixture::doc(f))));
+    const auto removeFolder = qScopeGuard([&f] { QDir().rmdir(compose::SpecialClipboardPath(fixture::doc(f))); });
     driver::choose(f.menus.Clipcpb);
     rightClick(f, QPointF(10, 20));
     rightClick(f, QPointF(60, 50));

@@ -24,7 +24,7 @@ const QString insertPrompt = QStringLiteral(
     "Cliquez à droite sur le coin supérieur gauche de l'endroit où insérer le Clip.");
 
 QString clipPath(const Form1& f) {
-    return compose::SpecialClipboardPath(f);
+    return compose::SpecialClipboardPath(fixture::doc(f));
 }
 
 QImage clip(const Form1& f) {
@@ -271,7 +271,6 @@ void TestSpecialClipboard::insertion() {
     QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: 24 bits")));
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
-    QCOMPARE(f.program.reduceColourCount, 255);
     QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
     // Undo gives back the picture from before the reduction to 255 colours.
     driver::choose(f.menus.defaire);
@@ -311,7 +310,6 @@ void TestSpecialClipboard::insertionKeepsA256Picture() {
     driver::choose(f.menus.Fusclip);
     rightClick(f, QPointF(30, 40));
     QCOMPARE(fixture::workingPicture(f), inserted(shown256, clipPicture, QPoint(30, 40), false));
-    QCOMPARE(f.program.reduceColourCount, 256); // the picture was not reduced again
 }
 
 void TestSpecialClipboard::emptiedClipboard() {

@@ -271,7 +271,7 @@ void TestSystemClipboard::insertAnotherProgramsPicture() {
     const QImage other = blocks(30, 20, 1);
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), other);
+    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))), other);
     QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, keptPath);
     QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, keptLabel);
     QCOMPARE(f.Text1->text(), insertPrompt);
@@ -328,7 +328,7 @@ void TestSystemClipboard::textOrNothingRefused() {
     Form1& f = *w;
     if (text) QVERIFY(otherProgramPuts("une phrase copiée", QStringLiteral("UTF8_STRING")));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
-    const QByteArray clip = fixture::fileHash(compose::SpecialClipboardPath(f));
+    const QByteArray clip = fixture::fileHash(compose::SpecialClipboardPath(fixture::doc(f)));
     driver::choose(f.menus.prepawin);
     QCOMPARE(f.Text1->text(), shell::failureText);
     QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
@@ -336,7 +336,7 @@ void TestSystemClipboard::textOrNothingRefused() {
     driver::choose(f.menus.insppwin);
     QCOMPARE(f.Text1->text(), shell::failureText);
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
-    QCOMPARE(fixture::fileHash(compose::SpecialClipboardPath(f)), clip);
+    QCOMPARE(fixture::fileHash(compose::SpecialClipboardPath(fixture::doc(f))), clip);
     if (text) QCOMPARE(clipboardText(), QByteArray("une phrase copiée"));
 }
 
@@ -344,12 +344,12 @@ void TestSystemClipboard::insertionNeedsAPicture() {
     Window w;
     Form1& f = *w;
     f.show();
-    QFile::remove(compose::SpecialClipboardPath(f)); // left by an earlier window
+    QFile::remove(compose::SpecialClipboardPath(fixture::doc(f))); // left by an earlier window
     QVERIFY(otherProgramPuts(encoded(blocks(8, 8), "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
     QCOMPARE(f.Text1->text(), shell::failureText);
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
-    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(f)));
+    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(fixture::doc(f))));
 }
 
 void TestSystemClipboard::emptyTheClipboard() {
@@ -411,7 +411,7 @@ void TestSystemClipboard::watchTakesOnlyANewPicture() {
     else
         QVERIFY(otherProgramPuts(encoded(earlier, "PNG"), QStringLiteral("image/png")));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
-    QVERIFY(compose::BeginOutsideExchange(f));
+    QVERIFY(fixture::compose(f).exchange.begin());
     QTest::qWait(1200); // two ticks
     QVERIFY(fixture::compose(f).exchange.isWatching());
     QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
@@ -448,14 +448,14 @@ void TestSystemClipboard::transparencyLaidOnWhite() {
     Shown w;
     Form1& f = *w;
     const QImage logo = support::transparentLogo(40, 30);
-    if (route == QLatin1String("watch")) QVERIFY(compose::BeginOutsideExchange(f));
+    if (route == QLatin1String("watch")) QVERIFY(fixture::compose(f).exchange.begin());
     QVERIFY(otherProgramPuts(encoded(logo, "PNG"), QStringLiteral("image/png")));
     if (route == QLatin1String("show")) {
         driver::choose(f.menus.prepawin);
         QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
     } else if (route == QLatin1String("insert")) {
         driver::choose(f.menus.insppwin);
-        QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), support::onWhite(logo));
+        QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))), support::onWhite(logo));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(f).exchange.isWatching(), 5000);
         QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
