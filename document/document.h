@@ -93,7 +93,9 @@ public:
 
     const QString& colourDepthLabel() const { return labels.colourDepthLabel; }
     void setColourDepthLabel(const QString& label) { labels.colourDepthLabel = label; }
+    // A halftone result is on display: shown at its own size, refused by the colour operations.
     bool halftoneShown() const { return labels.halftoneShown; }
+    void setHalftoneShown(bool shown) { labels.halftoneShown = shown; }
     // The path chosen in the open dialog; heads the status text.
     const QString& openedPath() const { return labels.openedPath; }
     void setOpenedPath(const QString& path) { labels.openedPath = path; }

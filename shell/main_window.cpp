@@ -76,11 +76,6 @@ void Form1::applyTwipsPerPixel() {
         platform::placeAgainInTwips(*control, twips());
 }
 
-void Form1::addCompanionWindow(QWidget* window) {
-    companionWindows.removeAll(QPointer<QWidget>());
-    companionWindows.append(window);
-}
-
 void Form1::hidePanels() {
     emit hidingPanels();
 }

@@ -49,11 +49,6 @@ public:
     Display display;
     OpenDialog fileDialog; // CommonDialog1 as the opening and saving commands use it
 
-    // The other windows of the program (print progress, wave deformation) that shut-down closes.
-    QList<QPointer<QWidget>> companionWindows;
-    // Adds a window that shut-down closes.
-    void addCompanionWindow(QWidget* window);
-
     platform::Twips twips() const { return layout.twips(); }
     // Places a control by its twips geometry, converted with the window's twips per pixel.
     void placeTwips(QWidget* control, double left, double top, double width, double height);

@@ -19,7 +19,7 @@ namespace busy {
 // also sits in the bar's overflow menu once the bar was too narrow for it; that one is not on
 // the way.)
 inline QList<QMenu*> pathFromBar(shell::Form1& form, QAction* item) {
-    QList<QMenu*> path = driver::menuPath(item);
+    QList<QMenu*> path = shell::MenuPath(item);
     while (!path.isEmpty() && !form.menuBar()->actions().contains(path.first()->menuAction()))
         path.removeFirst();
     return path;

@@ -146,7 +146,7 @@ void TestBusySteps::stepsPaintTheWindowFirst() {
         QVERIFY(w->Text1->text().startsWith(QStringLiteral("Fichier sauvegardé: ")));
     else if (item != QLatin1String("colori"))
         QVERIFY(w->Text1->text() != shell::failureText);
-    if (operations::Form4* waves = operations::WaveWindowOf(*w)) waves->close();
+    if (operations::Form4* waves = fixture::operations(*w).wave.window.data()) waves->close();
     QTest::qWait(20);
     QVERIFY(ticked);
 }

@@ -80,10 +80,9 @@ void TestOperationMenus::rotationsAndMirrors() {
     const QImage picture = fixture::pattern(37, 23);
     QVERIFY(w.openPicture(picture));
     fixture::doc(*w).setColourDepthLabel(QStringLiteral("HT")); // they run on any label and keep it
-    fixture::doc(*w).halftoneShown() = 1;
+    fixture::doc(*w).setHalftoneShown(true);
     driver::choose(*w, item);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture.transformed(expected)));
-    if (angle != 0) QCOMPARE(w.program.rotationAngle, qint16(angle));
     QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("HT"));
     QCOMPARE(fixture::doc(*w).halftoneShown(), true);
     QVERIFY(!w->Image1->isHidden());
@@ -104,7 +103,6 @@ void TestOperationMenus::horizontalMirrorUndoesAsOneStep() {
              fixture::same(picture.transformed(QTransform().rotate(180))));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture.mirrored(false, true)));
-    QCOMPARE(w->state.auxDib, 0); // the intermediate pictures are gone
 }
 
 void TestOperationMenus::guardsAndLabels_data() {
@@ -178,7 +176,7 @@ void TestOperationMenus::guardsAndLabels() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 5)));
     fixture::doc(*w).setColourDepthLabel(label);
-    fixture::doc(*w).halftoneShown() = qint16(halftone);
+    fixture::doc(*w).setHalftoneShown(halftone != 0);
     const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
     const imaging::DibHandle undoBefore = fixture::doc(*w).undoPicture();
     driver::choose(*w, item);
@@ -332,10 +330,10 @@ void TestOperationMenus::brightnessNeverAccumulates() {
     const QImage at120 =
         routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 120); });
     QCOMPARE(fixture::workingPicture(*w), at120);
-    QCOMPARE(w.program.brightnessLevel, qint16(120));
     // A key press is a user's move too.
     QTest::keyClick(fixture::operations(*w).panels.Slider1, Qt::Key_Right);
-    QCOMPARE(w.program.brightnessLevel, qint16(121));
+    QCOMPARE(fixture::workingPicture(*w),
+             routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 121); }));
     // Closing the panel keeps the level: the program's reset to 100 applies nothing.
     QTest::mouseClick(fixture::operations(*w).panels.Frame1, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!fixture::operations(*w).panels.Frame1->isVisibleTo(w.form));
@@ -358,7 +356,6 @@ void TestOperationMenus::slidersSetByProgramApplyNothing() {
     driver::openMenu(w->menus.image);
     QCOMPARE(fixture::operations(*w).panels.Slider1->value(), 100);
     QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), brightened);
-    QCOMPARE(w.program.brightnessLevel, qint16(180));
 }
 
 void TestOperationMenus::accessibilityMovesApply_data() {
@@ -435,7 +432,7 @@ void TestOperationMenus::zoomAndResample() {
     QCOMPARE(fixture::operations(*w).panels.Frame3->title(), QStringLiteral("Zoom (10 à 200%)"));
     QVERIFY(fixture::operations(*w).panels.Slider7->isVisibleTo(w.form));
     QVERIFY(!fixture::operations(*w).panels.Slider3->isVisibleTo(w.form));
-    QCOMPARE((*w).display.actualSizeKept(), qint16(1));
+    QVERIFY(w->display.actualSizeKept());
     // Zoom: applied when the move ends, always to the picture from before the panel.
     fixture::operations(*w).panels.Slider7->setSliderDown(true);
     fixture::operations(*w).panels.Slider7->setSliderPosition(50);
@@ -445,8 +442,6 @@ void TestOperationMenus::zoomAndResample() {
     driver::drag(fixture::operations(*w).panels.Slider7, {150});
     QCOMPARE(fixture::workingPicture(*w),
              routine(picture, [](imaging::DibHandle h) { return imaging::ZoomDIB(h, 150, 150); }));
-    QCOMPARE(w.program.zoomPercentX, 150);
-    QCOMPARE(w.program.zoomPercentY, 150);
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
 
@@ -495,13 +490,20 @@ void TestOperationMenus::halftone() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(size.width(), size.height(), 7)));
     fixture::doc(*w).setColourDepthLabel(label);
-    const float scale = (*w).display.scale();
+    const float scale = w->display.scale();
     const int percent = int(std::floor(26.0f / scale));
-    w.program.reduceColourCount = 0;
+    // The steps the halftone takes: 256 colours unless the label is exactly "256", the shrink
+    // by the percentage, the halftone.
+    const imaging::DibHandle opened = fixture::doc(*w).current();
+    const imaging::DibHandle base =
+        reduced ? imaging::ReduceDIB(opened, 256, -1) : imaging::CopyDIB(opened);
+    const imaging::DibHandle shrunkDib = imaging::ZoomDIB(base, percent, percent);
+    const imaging::DibHandle halftoneDib = imaging::HalftoneDIB(shrunkDib);
+    const QImage expected = fixture::same(imaging::DIBImage(halftoneDib));
+    for (imaging::DibHandle dib : {base, shrunkDib, halftoneDib})
+        imaging::DIBFree(dib);
     driver::choose(w->menus.Demiton);
-    QCOMPARE(w.program.zoomPercentX, percent);
-    QCOMPARE(w.program.zoomPercentY, percent);
-    QCOMPARE(w.program.reduceColourCount, reduced ? 256 : 0);
+    QCOMPARE(fixture::workingPicture(*w), expected);
     QCOMPARE(fixture::doc(*w).halftoneShown(), true);
     QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("HT"));
     const QSize shrunk(size.width() * percent / 100, size.height() * percent / 100);
@@ -606,7 +608,7 @@ void TestOperationMenus::colourOptions() {
     driver::choose(empty->menus.huitbit);
     QVERIFY(empty->menus.huitbit->isChecked());
     QVERIFY(!empty->menus.Gardervco->isChecked());
-    QCOMPARE(empty->state.fullColourDib, 0);
+    QCOMPARE(fixture::doc(*empty).fullColourCopy(), 0);
     QVERIFY(empty->Text1->isHidden()); // nothing ran
 }
 

@@ -58,7 +58,7 @@ void TestWaveClipboard::confirmedPictureReachesOtherPrograms() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(90, 70, 6)));
     driver::choose(w->menus.Deform);
-    operations::Form4* wave = operations::WaveWindowOf(*w);
+    operations::Form4* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     driver::drag(wave->VEnergy, {85});
     driver::drag(wave->HWave, {4});

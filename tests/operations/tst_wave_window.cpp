@@ -60,7 +60,7 @@ struct Opened : Window {
     explicit Opened(const QImage& shown = fixture::pattern(80, 60, 5)) : picture(shown) {
         if (!openPicture(picture)) return;
         driver::choose(form->menus.Deform);
-        wave = operations::WaveWindowOf(*form);
+        wave = fixture::operations(*form).wave.window.data();
     }
 };
 
@@ -99,7 +99,7 @@ void TestWaveWindow::refusedWithoutPicture() {
     Window w;
     driver::choose(*w, item);
     QCOMPARE(w->Text1->text(), shell::failureText);
-    QVERIFY(operations::WaveWindowOf(*w) == nullptr);
+    QVERIFY(fixture::operations(*w).wave.window.data() == nullptr);
     QVERIFY(!fixture::doc(*w).refresher().isActive());
     QVERIFY(!fixture::compose(*w).exchange.isWatching());
 }
@@ -118,7 +118,7 @@ void TestWaveWindow::windowAsLoaded() {
     QVERIFY(f->font().bold());
     QCOMPARE(f->font().pointSizeF(), 12.0);
     QCOMPARE(f->pos(), QPoint(40, 80)); // 600 twips from the left, 1200 from the top
-    QVERIFY(w->companionWindows.contains(f));
+    QCOMPARE(f->parentWidget(), w.form); // shut-down closes it with the main window
     // The main window stays usable beside it.
     QCOMPARE(f->windowModality(), Qt::NonModal);
 
@@ -336,14 +336,14 @@ void TestWaveWindow::frameCancelAndUndo() {
     driver::choose(w->menus.Bordage);
     // The framed picture is in the working file at once, and it is the one the window deforms.
     QCOMPARE(fixture::workingPicture(*w), framed(picture));
-    Form4* wave = operations::WaveWindowOf(*w);
+    Form4* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     QCOMPARE(fixture::same(wave->source()), framed(picture));
     QVERIFY(fixture::doc(*w).refresher().isActive());
     QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), framed(picture), 2000);
 
     QTest::mouseClick(wave->Command2, Qt::LeftButton); // "Annuler"
-    QTRY_VERIFY(operations::WaveWindowOf(*w) == nullptr);
+    QTRY_VERIFY(fixture::operations(*w).wave.window.data() == nullptr);
     QCOMPARE(fixture::workingPicture(*w), framed(picture));
     driver::openMenu(w->menus.image);
     QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), framed(picture));
@@ -359,7 +359,7 @@ void TestWaveWindow::frameKeepsEveryPixel() {
             picture.setPixel(x, y, qRgb(8 * x + 1, 12 * y + 1, 200));
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Bordage);
-    Form4* wave = operations::WaveWindowOf(*w);
+    Form4* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     driver::drag(wave->VEnergy, {0});
     driver::drag(wave->HEnergy, {100});
@@ -382,7 +382,7 @@ void TestWaveWindow::secondOpeningBringsTheSameWindow() {
     QVERIFY(first);
     driver::drag(first->VEnergy, {70});
     driver::choose(w->menus.Deform);
-    QCOMPARE(operations::WaveWindowOf(*w), first);
+    QCOMPARE(fixture::operations(*w).wave.window.data(), first);
     QCOMPARE(first->VEnergy->value(), 70); // not loaded again
     QCOMPARE(first->waveRendered, qint16(1));
     QCOMPARE(w->findChildren<Form4*>().size(), 1);
@@ -416,7 +416,7 @@ void TestWaveWindow::unreadableOrUnwritableWorkingFile() {
         action->trigger(); // the item alone: the menu's reading would report the loss first
     }
     QCOMPARE(w->Text1->text(), shell::failureText);
-    QVERIFY(operations::WaveWindowOf(*w) == nullptr);
+    QVERIFY(fixture::operations(*w).wave.window.data() == nullptr);
 }
 
 void TestWaveWindow::shutDownClosesTheWindow() {
