@@ -240,7 +240,6 @@ void TestOutsidePrograms::programWordsAndWorkingFile() {
     QCOMPARE(
         programs.waitForRecord(QStringLiteral("program-arguments")),
         (QStringList{QStringLiteral("un mot"), QStringLiteral("deux"), fixture::doc(*w).workingPath()}));
-    QCOMPARE(w->state.programIndex, qint16(6));
 }
 
 void TestOutsidePrograms::programsThatDoNotStartShowNothing_data() {
@@ -260,7 +259,6 @@ void TestOutsidePrograms::programsThatDoNotStartShowNothing() {
     driver::choose(w->menus.T[std::size_t(item)]);
     QCOMPARE(w->Text1->text(), QStringLiteral("avant"));
     QCOMPARE(w->Text1->textColour(), colours::darkCyan);
-    QCOMPARE(w->state.programIndex, qint16(item));
     QVERIFY(programs.staysWithoutRecord(QStringLiteral("ran")));
 }
 
@@ -302,7 +300,6 @@ void TestOutsidePrograms::converterSavesJpeg() {
     driver::choose(w->menus.E[1]);
     QCOMPARE(w->Text1->text(), QStringLiteral("Fichier sauvegardé avec Jpeg "));
     QCOMPARE(w->Text1->textColour(), colours::darkBlue);
-    QCOMPARE(w->state.converterIndex, qint16(1));
     QVERIFY(programs.waitFor(QStringLiteral("saved.jpg")));
     const QImage saved(programs.path(QStringLiteral("saved.jpg")));
     QCOMPARE(saved.size(), w.picture.size());

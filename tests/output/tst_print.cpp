@@ -50,9 +50,9 @@ QPrinter& pdfPrinter(Window& w, const QString& path) {
     return printer;
 }
 
-QList<output::Form2*> shownForm2(Window& w) {
-    QList<output::Form2*> shown;
-    for (output::Form2* form2 : w->findChildren<output::Form2*>())
+QList<output::PrintProgressWindow*> shownForm2(Window& w) {
+    QList<output::PrintProgressWindow*> shown;
+    for (output::PrintProgressWindow* form2 : w->findChildren<output::PrintProgressWindow*>())
         if (!form2->isHidden()) shown.append(form2);
     return shown;
 }
@@ -199,9 +199,9 @@ void TestPrint::printProgressWindow() {
     QVERIFY(w.openPicture(printable(64, 48)));
     pdfPrinter(w, w.appDir.filePath(QStringLiteral("small.pdf")));
     driver::choose(w->menus.Impression);
-    const QList<output::Form2*> shown = shownForm2(w);
+    const QList<output::PrintProgressWindow*> shown = shownForm2(w);
     QCOMPARE(shown.size(), 1);
-    output::Form2& form2 = *shown[0];
+    output::PrintProgressWindow& form2 = *shown[0];
     QCOMPARE(form2.objectName(), QStringLiteral("Form2"));
     QCOMPARE(form2.windowTitle(), QStringLiteral(" Print"));
     QVERIFY(form2.isWindow());
@@ -229,7 +229,7 @@ void TestPrint::printProgressWindow() {
     QCOMPARE(form2.Command1->text(), QStringLiteral("OK"));
     QCOMPARE(form2.Command1->geometry(), w->twips().toPixels(960, 1320, 972, 372));
 
-    QPointer<output::Form2> unloaded(&form2);
+    QPointer<output::PrintProgressWindow> unloaded(&form2);
     QTest::mouseClick(form2.Command1, Qt::LeftButton);
     QVERIFY(form2.isHidden());
     QTRY_VERIFY(unloaded.isNull());
@@ -268,7 +268,7 @@ void TestPrint::noticeShowsEveryWord() {
     QVERIFY(w.openPicture(printable(64, 48)));
     pdfPrinter(w, w.appDir.filePath(QStringLiteral("notice.pdf")));
     driver::choose(w->menus.Impression);
-    const QList<output::Form2*> shown = shownForm2(w);
+    const QList<output::PrintProgressWindow*> shown = shownForm2(w);
     QCOMPARE(shown.size(), 1);
     QLabel& label = *shown[0]->Label1;
     const QImage grab = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -308,7 +308,7 @@ void TestPrint::printingAgainKeepsOneForm2() {
     const QString second = w.appDir.filePath(QStringLiteral("second.pdf"));
     pdfPrinter(w, first);
     driver::choose(w->menus.Impression);
-    const QList<output::Form2*> once = shownForm2(w);
+    const QList<output::PrintProgressWindow*> once = shownForm2(w);
     QCOMPARE(once.size(), 1);
     pdfPrinter(w, second);
     driver::choose(w->menus.Impression);
@@ -316,7 +316,7 @@ void TestPrint::printingAgainKeepsOneForm2() {
     QCOMPARE(pdf::pageCount(first), 1);
     QCOMPARE(pdf::pageCount(second), 1);
 
-    QPointer<output::Form2> form2(once[0]);
+    QPointer<output::PrintProgressWindow> form2(once[0]);
     w->close();
     QVERIFY(form2.isNull() || form2->isHidden());
 }

@@ -35,7 +35,7 @@ QImage printable(int width, int height) {
 
 int shownForm2(Window& w) {
     int shown = 0;
-    for (output::Form2* form2 : w->findChildren<output::Form2*>())
+    for (output::PrintProgressWindow* form2 : w->findChildren<output::PrintProgressWindow*>())
         shown += form2->isHidden() ? 0 : 1;
     return shown;
 }

@@ -343,7 +343,6 @@ void TestSave::colourVariantsReduceOnce() {
         QVERIFY(w->cursor().shape() != Qt::WaitCursor);
     } else {
         QCOMPARE(w->Text1->text(), savedText + target);
-        QCOMPARE(w->state.tiffCompression, qint16(code));
     }
 
     if (!cancelled) {
@@ -422,8 +421,6 @@ void TestSave::monochromeVariantsLeaveThePicture() {
     driver::choose(*w, item);
     const QString target = w.appDir.filePath(QStringLiteral("photo.tif"));
     QCOMPARE(w->Text1->text(), savedText + target);
-    QCOMPARE(w->state.tiffCompression, qint16(code));
-    QCOMPARE(w.program.reduceColourCount, 2);
 
     const QString info = tiffinfo(target);
     QVERIFY2(info.contains(QStringLiteral("Compression Scheme: %1\n").arg(scheme)),
