@@ -71,7 +71,7 @@ struct Bench : bench::BenchWindow {
     }
 
     void openPhoto() {
-        (*form).fileDialog.script = [this](const QString&, const QString&) {
+        form->fileDialog.script = [this](const QString&, const QString&) {
             return photoPath;
         };
         openMenu(form->menus.Fichier);
@@ -151,13 +151,13 @@ void sliderMove(Bench& b) {
     b.openPhoto();
     b.openMenu(b.form->menus.travail);
     b.form->menus.colori->trigger();
-    QSlider* slider = fixture::compose(*b.form).colourPanel.Slider4;
+    QSlider* slider = b.compose().colourPanel.Slider4;
     // Each move until the sample box is painted again, not only until its picture is made.
     std::vector<double> times;
     for (int i = 0; i < 100; ++i)
         times.push_back(seconds([&] {
             slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            fixture::compose(*b.form).colourPanel.Picture3->repaint();
+            b.compose().colourPanel.Picture3->repaint();
         }));
     std::sort(times.begin(), times.end());
     std::printf("%-50s %9.2f %9.2f\n", "slider move, sample redrawn, ms (median of 100)",
@@ -172,10 +172,10 @@ void colourConfirm(Bench& b) {
         b.openPhoto();
         b.openMenu(b.form->menus.travail);
         b.form->menus.colori->trigger();
-        fixture::compose(*b.form).colourPanel.Slider4->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        fixture::option(*b.form, 5)->click();
-        step = std::min(step, seconds([&] { fixture::compose(*b.form).colourPanel.Command2->click(); }));
-        if (!fixture::compose(*b.form).colourPanel.Frame4->isHidden()) {
+        b.compose().colourPanel.Slider4->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        b.compose().colourPanel.Option[5]->click();
+        step = std::min(step, seconds([&] { b.compose().colourPanel.Command2->click(); }));
+        if (!b.compose().colourPanel.Frame4->isHidden()) {
             std::fprintf(stderr, "the colouring failed\n");
             std::exit(1);
         }
@@ -183,7 +183,7 @@ void colourConfirm(Bench& b) {
         const QImage layer =
             imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0));
         DibHandle result = 0;
-        const double r = b.rasterOperation(layer, imaging::DIBImage(b.program.currentDib), result);
+        const double r = b.rasterOperation(layer, imaging::DIBImage(b.document().current()), result);
         const double w = b.writeOverWorkingSize(result);
         imaging::DIBFree(result);
         floor = std::min(floor, r + w + b.fullRefresh());
@@ -192,7 +192,7 @@ void colourConfirm(Bench& b) {
     // What the step does beyond the floor, for reference: the full-size picture taken from the
     // working file, and the colour layer the picture is combined with.
     const double read =
-        best(5, [&] { imaging::DIBFree(imaging::ReadFileIntoDIB(b.program.workingPath)); });
+        best(5, [&] { imaging::DIBFree(imaging::ReadFileIntoDIB(b.document().workingPath())); });
     const double layer = best(
         5, [&] { imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0)); });
     std::printf("%-50s %9.4f\n", "colouring, read of the working file (for reference)", read);
@@ -214,14 +214,14 @@ void mergeDrops(Bench& b) {
     (*b.form).fileDialog.script = [&b](const QString&, const QString&) {
         return b.secondPath;
     };
-    const double load = seconds([&] { fixture::compose(*b.form).mergePanel.Command3->click(); });
-    const double confirm = seconds([&] { fixture::compose(*b.form).mergePanel.Command5->click(); });
-    if (fixture::compose(*b.form).mergePanel.session.state != -1) {
+    const double load = seconds([&] { b.compose().mergePanel.Command3->click(); });
+    const double confirm = seconds([&] { b.compose().mergePanel.Command5->click(); });
+    if (b.compose().mergePanel.session.state != compose::MergeState::Placing) {
         std::fprintf(stderr, "the merge was not confirmed\n");
         std::exit(1);
     }
     // A drop and its floor in turn, so that both meet the same background work of the writes.
-    const QImage base = fixture::compose(*b.form).mergePanel.Picture4->fullPicture();
+    const QImage base = b.compose().mergePanel.Picture4->fullPicture();
     const imaging::DibHandle secondDib = imaging::ReadFileIntoDIB(b.secondPath);
     const QImage second = imaging::DIBImage(secondDib);
     imaging::DIBFree(secondDib);

@@ -16,7 +16,7 @@
 #include "photo.h"
 
 #include "compose/outside_exchange.h"
-#include "document/open_dialog.h"
+#include "shell/open_dialog.h"
 #include "imaging/dib.h"
 #include "operations/form4.h"
 #include "operations/wave_deformation.h"
@@ -120,7 +120,7 @@ struct Bench : bench::BenchWindow {
     Bench() : BenchWindow("1=Vrai\nfin=*\n1=true\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n") {
         photoPath = folder.filePath("photo.bmp");
         imaging::WritePictureToFile(bench::makePhoto(), photoPath, imaging::FormatBmp);
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
+        form->fileDialog.script = [this](const QString&, const QString&) {
             return photoPath;
         };
         openMenu(form->menus.Fichier);
@@ -131,7 +131,7 @@ struct Bench : bench::BenchWindow {
 void waveWindow(Bench& b) {
     Bench::openMenu(b.form->menus.image);
     b.form->menus.Deform->trigger();
-    operations::Form4* wave = operations::WaveWindowOf(*b.form);
+    operations::Form4* wave = b.operations().wave.window.data();
     if (wave == nullptr) {
         std::fprintf(stderr, "the wave window did not open\n");
         std::exit(1);
@@ -164,7 +164,7 @@ void waveWindow(Bench& b) {
     for (int run = 0; run < 5; ++run) {
         step.ms.push_back(milliseconds([&] {
             wave->Command1->click();
-            compose::ClipboardWatchTick(*b.form);
+            b.compose().exchange.clipboardWatch().check();
         }));
         floor.ms.push_back(milliseconds([&] {
                                QByteArray bytes;

@@ -74,6 +74,10 @@ public:
     // that refresh trusts it: later ones go by the file's stamp as usual.
     void adoptWritten(const QString& workingPath, const QImage& picture);
 
+    // Forgets the pixels read last: the next refresh reads and scales the working file again
+    // (what the benchmarks measure as a full refresh).
+    void forgetPicture() { cache.clear(); }
+
     // A picture is shown: Image1 is not hidden, from the first display of a document until the
     // next reset.
     bool pictureShown() const;
