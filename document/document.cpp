@@ -54,6 +54,12 @@ void Document::setFolder(std::unique_ptr<platform::WindowFolder> claimed) {
     working = tempFile(QStringLiteral("tmp.bmp"));
 }
 
+void Document::claimWindowFolder() {
+    auto claimed = std::make_unique<platform::WindowFolder>();
+    imaging::SetErrorReportFolder(claimed->path());
+    setFolder(std::move(claimed));
+}
+
 QString Document::tempFile(const QString& name) const {
     return folder ? folder->file(name) : platform::tempFile(name);
 }

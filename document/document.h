@@ -79,6 +79,9 @@ public:
     // the other temporary files live there. Before, files are named in the usual folder, and
     // there is no working file (its path is empty).
     void setFolder(std::unique_ptr<platform::WindowFolder> folder);
+    // Start-up's claim: the first free folder (platform::WindowFolder), which also takes the image
+    // library's report of failures (ilerr.out).
+    void claimWindowFolder();
     QString tempFile(const QString& name) const;
     QString tempFolder() const;
     const QString& workingPath() const { return working; }

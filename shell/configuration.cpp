@@ -188,6 +188,16 @@ QString DecodeConfigurationBytes(const QByteArray& bytes) {
     return text;
 }
 
+ConfigurationSource ApplyConfigurationFile(const ConfigurationFolders& folders,
+                                           Configuration& configuration, MenuBar& menus) {
+    const ConfigurationSource source = LoadConfigurationFile(folders);
+    if (source.ok)
+        ShowConfiguredCaptions(
+            menus, configuration,
+            ReadConfiguration(DecodeConfigurationBytes(source.bytes), configuration));
+    return source;
+}
+
 QString DefaultConfigHome() {
     const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!home.isEmpty() && QDir::isAbsolutePath(home)) return home;

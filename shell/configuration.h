@@ -85,6 +85,11 @@ struct ConfigurationSource {
 };
 ConfigurationSource LoadConfigurationFile(const ConfigurationFolders& folders);
 
+// LoadConfigurationFile, and when the file was read, its sections into the configuration and the
+// captions whose section ended onto the menu items.
+ConfigurationSource ApplyConfigurationFile(const ConfigurationFolders& folders,
+                                           Configuration& configuration, MenuBar& menus);
+
 // $XDG_CONFIG_HOME when set and absolute, else ~/.config.
 QString DefaultConfigHome();
 

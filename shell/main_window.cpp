@@ -66,6 +66,25 @@ Form1::Form1(QWidget* parent)
 
 Form1::~Form1() = default;
 
+void Form1::layOut(const platform::ScreenMetrics& screen) {
+    layout.twipsPerPixelX = screen.twipsPerPixelX;
+    layout.twipsPerPixelY = screen.twipsPerPixelY;
+    applyTwipsPerPixel();
+    const QRectF workArea = screen.workArea();
+    layout.heightTwips = float(workArea.height());
+    layout.widthTwips = float(workArea.width());
+    const platform::Twips t = twips();
+    move(t.toPixelsX(workArea.left()), t.toPixelsY(workArea.top()));
+    resize(t.toPixelsX(layout.widthTwips), t.toPixelsY(layout.heightTwips));
+
+    const float statusWidth = layout.widthTwips - 1000;
+    placeTwips(Text1, (layout.widthTwips - statusWidth) / 2, 60, statusWidth, 288);
+    Text1->hide();
+
+    placePanels();
+    hidePanels();
+}
+
 void Form1::placeTwips(QWidget* control, double left, double top, double width, double height) {
     platform::placeInTwips(*control, twips(), left, top, width, height);
 }

@@ -49,6 +49,13 @@ public:
     Display display;
     OpenDialog fileDialog; // CommonDialog1 as the opening and saving commands use it
 
+    // Start-up's layout for the screen: its twips per pixel, the window over the desktop's work
+    // area (the whole screen but for the panels and bars the desktop keeps for itself, which
+    // would hide the window's edges; the program shows it maximised, which keeps it there), the
+    // status line centred 1000 twips narrower than the window and hidden until an operation shows
+    // it, every subsystem's panels placed, then hidden (HidePanels).
+    void layOut(const platform::ScreenMetrics& screen);
+
     platform::Twips twips() const { return layout.twips(); }
     // Places a control by its twips geometry, converted with the window's twips per pixel.
     void placeTwips(QWidget* control, double left, double top, double width, double height);

@@ -6,6 +6,7 @@
 #include "../support/window_fixture.h"
 #include "../support/pdf_pages.h"
 #include "../support/transparent_logo.h"
+#include "../support/xclip.h"
 #include "operator_table.h"
 #include "view_clicks.h"
 
@@ -60,49 +61,9 @@ QByteArray encoded(const QImage& picture, const char* format) {
     return bytes;
 }
 
-// Another program, xclip, owns the clipboard with data of one type until another owner takes
-// it; the test waits until this process sees it there.
-class OtherProgram {
-public:
-    OtherProgram(const QByteArray& data, const QString& type) {
-        process.start(QStringLiteral("xclip"),
-                      {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                       QStringLiteral("-t"), type, QStringLiteral("-i"), QStringLiteral("-quiet")});
-        started = process.waitForStarted(5000);
-        process.write(data);
-        process.closeWriteChannel();
-    }
-    ~OtherProgram() {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-    QProcess process;
-    bool started = false;
-};
-
-// Runs xclip to its end while this process goes on serving the clipboard; its output, and the
-// exit code (-1 when it did not end normally).
-QByteArray xclipOut(const QString& target, int* exitCode) {
-    QProcess process;
-    process.start(QStringLiteral("xclip"),
-                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
-                   QStringLiteral("-t"), target});
-    if (!process.waitForStarted(5000)) return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-        QTest::qWait(20);
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
-}
-
 QByteArray clipboardText() {
     int exitCode = -1;
-    const QByteArray text = xclipOut(QStringLiteral("UTF8_STRING"), &exitCode);
+    const QByteArray text = support::xclipOut(QStringLiteral("UTF8_STRING"), &exitCode);
     return exitCode == 0 ? text : QByteArray();
 }
 
@@ -144,7 +105,7 @@ private slots:
     void pendingInsertionKeepsTheCurrentPicture();
 
 private:
-    std::vector<std::unique_ptr<OtherProgram>> others;
+    std::vector<std::unique_ptr<support::XclipOwner>> others;
     // Another program puts data on the clipboard; true once this process sees it there.
     bool otherProgramPuts(const QByteArray& data, const QString& type);
 };
@@ -168,12 +129,12 @@ bool TestSystemClipboard::otherProgramPuts(const QByteArray& data, const QString
     // xclip takes the clipboard once it has read its data; it is there when xclip lists it, and
     // this process knows once the window system has told it that the clipboard changed.
     QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::changed);
-    others.push_back(std::make_unique<OtherProgram>(data, type));
+    others.push_back(std::make_unique<support::XclipOwner>(data, type));
     if (!others.back()->started) return false;
     QElapsedTimer clock;
     clock.start();
     int exitCode = -1;
-    while (!xclipOut(QStringLiteral("TARGETS"), &exitCode).split('\n').contains(type.toLatin1()))
+    while (!support::xclipOut(QStringLiteral("TARGETS"), &exitCode).split('\n').contains(type.toLatin1()))
         if (clock.elapsed() > 10000) return false;
     return changed.count() > 0 || changed.wait(10000);
 }
@@ -208,7 +169,7 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
     QCOMPARE(fixture::doc(f).undoPicture(), 0); // it cannot be undone
     // The other program still offers it: showing it takes nothing away.
     int exitCode = -1;
-    QCOMPARE(fixture::same(QImage::fromData(xclipOut(type, &exitCode))), other);
+    QCOMPARE(fixture::same(QImage::fromData(support::xclipOut(type, &exitCode))), other);
 }
 
 void TestSystemClipboard::showWithTheEightBitOption() {
@@ -384,10 +345,10 @@ void TestSystemClipboard::ourPictureReachesOtherPrograms() {
     const QImage ours = fixture::pattern(50, 40, 6);
     platform::PutClipboardImage(ours);
     int exitCode = -1;
-    const QByteArray targets = xclipOut(QStringLiteral("TARGETS"), &exitCode);
+    const QByteArray targets = support::xclipOut(QStringLiteral("TARGETS"), &exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY2(targets.split('\n').contains(type.toLatin1()), targets.constData());
-    const QByteArray data = xclipOut(type, &exitCode);
+    const QByteArray data = support::xclipOut(type, &exitCode);
     QCOMPARE(exitCode, 0);
     QCOMPARE(fixture::same(QImage::fromData(data)), ours);
     // Our own picture counts as one too.
@@ -420,7 +381,7 @@ void TestSystemClipboard::watchTakesOnlyANewPicture() {
     if (textBefore) {
         QCOMPARE(clipboardText(), QByteArray("copié avant"));
     } else {
-        QCOMPARE(fixture::same(QImage::fromData(xclipOut("image/png", &exitCode))), earlier);
+        QCOMPARE(fixture::same(QImage::fromData(support::xclipOut("image/png", &exitCode))), earlier);
     }
 
     // The outside program hands its result over: the watch takes it and stops.

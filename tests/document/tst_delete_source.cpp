@@ -1,6 +1,8 @@
 // Deleting the opened source file through "Editer" > "Supprimer le fichier" > "Oui" / "Non".
 #include "../support/menu_driver.h"
-#include "../support/window_fixture.h"
+#include "../support/document_window.h"
+
+#include "document/operation.h"
 
 #include "shell/controls.h"
 #include "shell/status_line.h"
@@ -11,7 +13,7 @@
 
 #include <unistd.h>
 
-using fixture::Window;
+using Window = fixture::DocumentWindow;
 
 class TestDeleteSource : public QObject {
     Q_OBJECT
@@ -50,7 +52,9 @@ void TestDeleteSource::confirmAndDecline() {
     QVERIFY((*w).fileDialog.initialName.isEmpty());
     // The image stays: operations and undo still work on the working file.
     QVERIFY(!w->Image1->isHidden());
-    driver::choose(w->menus.Cadix);
+    document::Run(w.doc(), {.routine = [](imaging::DibHandle current) {
+                      return imaging::RotateDIB(current, 90);
+                  }});
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(15, 20));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(20, 15));

@@ -2,7 +2,7 @@
 // process, puts the picture on the X clipboard with xclip, and the converter watch (Timer3)
 // takes it into provis.bmp and the working file.
 #include "../support/menu_driver.h"
-#include "../support/window_fixture.h"
+#include "../support/document_window.h"
 #include "../support/transparent_logo.h"
 
 #include "shell/controls.h"
@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-using fixture::Window;
+using Window = fixture::DocumentWindow;
 
 namespace {
 
@@ -53,7 +53,7 @@ void TestOpenConverter::initTestCase() {
 
 void TestOpenConverter::sampleConverterThroughTheClipboard() {
     Window w(fixture::screen(1024, 768), shippedConfiguration());
-    QVERIFY(w.started.ok);
+    QVERIFY(w.started);
     // The converter is installed beside the program, and named there by its bare name.
     QVERIFY(QFile::copy(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado-clip-converter"),
                         w.appDir.filePath(QStringLiteral("lumbrado-clip-converter"))));

@@ -2,6 +2,7 @@
 // from the clipboard by another process, xclip, as PNG and as BMP, while the main window's
 // clipboard watch has written it into the working file.
 #include "../support/menu_driver.h"
+#include "../support/xclip.h"
 
 #include "../support/window_fixture.h"
 
@@ -16,30 +17,6 @@
 #include <QTimer>
 
 using fixture::Window;
-
-namespace {
-
-// Runs xclip to its end while this process goes on serving the clipboard; its output, empty
-// when it failed.
-QByteArray xclipOut(const QString& target) {
-    QProcess process;
-    process.start(QStringLiteral("xclip"),
-                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
-                   QStringLiteral("-t"), target});
-    if (!process.waitForStarted(5000)) return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-        QTest::qWait(20);
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
-}
-
-} // namespace
 
 class TestWaveClipboard : public QObject {
     Q_OBJECT
@@ -66,10 +43,10 @@ void TestWaveClipboard::confirmedPictureReachesOtherPrograms() {
     const QImage result = fixture::same(wave->result());
     QTest::mouseClick(wave->Command1, Qt::LeftButton);
 
-    const QByteArray targets = xclipOut(QStringLiteral("TARGETS"));
+    const QByteArray targets = support::xclipData(QStringLiteral("TARGETS"));
     for (const char* type : {"image/png", "image/bmp"}) {
         QVERIFY2(targets.split('\n').contains(type), targets.constData());
-        QCOMPARE(fixture::same(QImage::fromData(xclipOut(QLatin1String(type)))), result);
+        QCOMPARE(fixture::same(QImage::fromData(support::xclipData(QLatin1String(type)))), result);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 5000);
     QCOMPARE(fixture::workingPicture(*w), result);

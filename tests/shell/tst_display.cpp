@@ -1,5 +1,5 @@
 // The status text, the fitting rule and RefreshDisplay on real working files.
-#include "../support/window_fixture.h"
+#include "../support/document_window.h"
 
 #include "shell/controls.h"
 #include "shell/picture_buffer.h"
@@ -123,7 +123,7 @@ void TestDisplay::fitting() {
 }
 
 void TestDisplay::refreshShowsWorkingFile() {
-    fixture::Window w(fixture::screen(1024, 768));
+    fixture::DocumentWindow w(fixture::screen(1024, 768));
     const QImage picture = fixture::pattern(640, 480);
     QVERIFY(w.openPicture(picture, "chat.bmp"));
     shell::Form1& f = *w;
@@ -148,7 +148,7 @@ void TestDisplay::refreshShowsWorkingFile() {
 }
 
 void TestDisplay::refreshFitsBigPicture() {
-    fixture::Window w(fixture::screen(800, 600));
+    fixture::DocumentWindow w(fixture::screen(800, 600));
     QVERIFY(w.openPicture(fixture::pattern(1600, 600)));
     shell::Form1& f = *w;
     QVERIFY(f.Image1->stretch());
@@ -181,7 +181,7 @@ void TestDisplay::viewHasPictureSize() {
     QFETCH(float, tpp);
     QFETCH(int, width);
     QFETCH(int, height);
-    fixture::Window w(fixture::screen(1024, 768, tpp));
+    fixture::DocumentWindow w(fixture::screen(1024, 768, tpp));
     const QImage picture = fixture::pattern(width, height, 3);
     QVERIFY(w.openPicture(picture));
     shell::Form1& f = *w;
@@ -196,7 +196,7 @@ void TestDisplay::viewHasPictureSize() {
 }
 
 void TestDisplay::refreshFailsSilently() {
-    fixture::Window w;
+    fixture::DocumentWindow w;
     shell::Form1& f = *w;
     // No working file yet: nothing happens, Timer1 goes on ticking.
     QFile::remove(fixture::doc(f).workingPath());
@@ -221,7 +221,7 @@ void TestDisplay::refreshFailsSilently() {
 void TestDisplay::bigFileStillDisplays() {
     // 5000 x 2200 at 24 bits is 33000054 bytes: more than 32767 K, which a 16-bit count of K
     // cannot hold. The picture still displays, with its true size in K.
-    fixture::Window w(fixture::screen(1024, 768));
+    fixture::DocumentWindow w(fixture::screen(1024, 768));
     QImage picture(5000, 2200, QImage::Format_RGB888);
     picture.fill(QColor(10, 200, 30));
     QVERIFY(w.openPicture(picture));
@@ -233,7 +233,7 @@ void TestDisplay::bigFileStillDisplays() {
 }
 
 void TestDisplay::tickFollowsChangedFile() {
-    fixture::Window w;
+    fixture::DocumentWindow w;
     shell::Form1& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 1)));
     // Another program rewrites the working file with a picture of the same size and bytes, at
@@ -265,7 +265,7 @@ void TestDisplay::tickFollowsChangedFile() {
 }
 
 void TestDisplay::statusOperations() {
-    fixture::Window w;
+    fixture::DocumentWindow w;
     shell::Form1& f = *w;
     QVERIFY(f.Text1->isHidden());
 

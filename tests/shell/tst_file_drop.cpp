@@ -2,7 +2,7 @@
 // them, so the window picks the widget under the pointer: a local file opens as one chosen in
 // the dialog of "Autres" (the first local file of several), anything else is refused while it is
 // dragged, so the pointer says no.
-#include "../support/window_fixture.h"
+#include "../support/document_window.h"
 
 #include "shell/controls.h"
 #include "shell/file_drop.h"
@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QWindow>
 
-using fixture::Window;
+using Window = fixture::DocumentWindow;
 
 namespace {
 
@@ -86,7 +86,7 @@ void TestFileDrop::drops() {
     QFETCH(bool, moveOnly);
     QFETCH(QString, opened);
     Window w;
-    QVERIFY(w.started.ok);
+    QVERIFY(w.started);
     QDir folder(w.appDir.path());
     const QMap<QString, QSize> sizes{{"a", QSize(21, 13)}, {"b", QSize(8, 30)}};
     for (auto it = sizes.begin(); it != sizes.end(); ++it)
