@@ -19,7 +19,7 @@ Workbench::Workbench()
       operations(operations::WireOperations(window, documentPart.document, compose.exchange)) {
     output::WireOutput(window, document());
     launcher::WireLauncher(window, document(), configuration, compose.exchange);
-    QObject::connect(&window, &shell::Form1::closing, &window,
+    QObject::connect(&window, &shell::MainWindow::closing, &window,
                      [this] { ShutDown(window, document()); });
 }
 
@@ -32,7 +32,7 @@ bool Workbench::openFromOutside(const QString& path) {
 }
 
 StartUpResult StartUp(Workbench& workbench, const StartUpEnvironment& environment) {
-    shell::Form1& form = workbench.window;
+    shell::MainWindow& form = workbench.window;
     shell::Configuration& configuration = workbench.configuration;
     StartUpResult result;
 
@@ -60,6 +60,5 @@ StartUpResult StartUp(Workbench& workbench, const StartUpEnvironment& environmen
     result.ok = true;
     return result;
 }
-
 
 } // namespace app

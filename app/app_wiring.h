@@ -34,7 +34,7 @@ public:
 
     // Read at start-up; the parts hold on to it, so it lives as long as the window.
     shell::Configuration configuration;
-    shell::Form1 window;
+    shell::MainWindow window;
     document::DocumentPart& documentPart;
     compose::ComposePart& compose;
     operations::OperationsPart& operations;

@@ -1,8 +1,8 @@
 // lumbrado: the image-retouching workbench. "lumbrado [fichier...]": the first file opens once
 // the window shows; --help and --version answer in French.
+#include "app_wiring.h"
 #include "command_line.h"
 #include "start_up.h"
-#include "app_wiring.h"
 
 #include "imaging/dib.h"
 #include "platform/app_identity.h"
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     if (request.exit) return request.exitCode;
 
     app::Workbench workbench;
-    shell::Form1& form = workbench.window;
+    shell::MainWindow& form = workbench.window;
     const app::StartUpResult started = app::StartUp(workbench, app::DefaultEnvironment());
     if (!started.ok) {
         QMessageBox::critical(nullptr, QStringLiteral("Lumbrado"),

@@ -14,11 +14,11 @@
 #include "photo.h"
 
 #include "compose/special_clipboard.h"
-#include "shell/open_dialog.h"
 #include "imaging/dib.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,7 @@ using bench::seconds;
 
 using imaging::DibHandle;
 
-void rightClick(shell::Form1& form, QPointF at) {
+void rightClick(shell::MainWindow& form, QPointF at) {
     QWidget* view = form.Image1;
     QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
@@ -63,9 +63,7 @@ struct Bench : bench::BenchWindow {
         const DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, photoPath, imaging::FormatBmp);
         imaging::DIBFree(photo);
-        form->fileDialog.script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
     }
 
     void openPhoto() {
@@ -106,7 +104,8 @@ void cut(Bench& b) {
         const double refresh = b.fullRefresh(); // of the piece
         b.openPhoto();
         DibHandle read = 0, expanded = 0, clip = 0;
-        const double r = seconds([&] { read = imaging::ReadFileIntoDIB(b.document().workingPath()); });
+        const double r =
+            seconds([&] { read = imaging::ReadFileIntoDIB(b.document().workingPath()); });
         const double e = seconds([&] { expanded = imaging::ExpandToTrueDIB(read); });
         const double c = seconds([&] { clip = imaging::ClipDIB(expanded, 1000, 500, 4000, 3000); });
         const double w = b.writeOverWorkingSize(clip);
@@ -198,7 +197,8 @@ void insert(Bench& b) {
             std::exit(1);
         }
         b.openPhoto();
-        const DibHandle clip = imaging::ReadFileIntoDIB(compose::SpecialClipboardPath(b.document()));
+        const DibHandle clip =
+            imaging::ReadFileIntoDIB(compose::SpecialClipboardPath(b.document()));
         DibHandle reduced = 0, merged = 0;
         const double r =
             seconds([&] { reduced = imaging::ReduceDIB(b.document().current(), 255, -1); });

@@ -11,12 +11,12 @@
 #include "bench_window.h"
 #include "photo.h"
 
-#include "shell/open_dialog.h"
 #include "document/document.h"
 #include "imaging/dib.h"
 #include "output/page_part.h"
 #include "shell/controls.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 #include "shell/picture_buffer.h"
 
 #include <QAction>
@@ -70,12 +70,8 @@ struct Bench : bench::BenchWindow {
         const DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, photoPath, imaging::FormatBmp);
         imaging::DIBFree(photo);
-        form->fileDialog.script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
-        form->fileDialog.saveScript = [this](const QString&, const QString&) {
-            return target;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
+        form->fileDialog.saveScript = [this](const QString&, const QString&) { return target; };
     }
 
     void openPhoto() { openWithTheDialog(); }
@@ -124,7 +120,8 @@ int main(int argc, char** argv) {
     // "Bmp" against cp, then against cp + sync.
     const QString copy = b->folder.filePath(QStringLiteral("copy.bmp"));
     const auto bmp = [&] { return b->item(m.Bitmap, QStringLiteral("saved.bmp")); };
-    row("Bmp against cp", best(runs, bmp, [&] { return cp(b->document().workingPath(), copy, false); }));
+    row("Bmp against cp",
+        best(runs, bmp, [&] { return cp(b->document().workingPath(), copy, false); }));
     row("Bmp against cp + sync",
         best(runs, bmp, [&] { return cp(b->document().workingPath(), copy, true); }));
 

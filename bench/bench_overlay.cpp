@@ -12,12 +12,12 @@
 #include "photo.h"
 
 #include "compose/merging.h"
-#include "shell/open_dialog.h"
 #include "imaging/dib.h"
 #include "imaging/raster_operation.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 #include "shell/picture_buffer.h"
 
 #include <QAction>
@@ -71,9 +71,7 @@ struct Bench : bench::BenchWindow {
     }
 
     void openPhoto() {
-        form->fileDialog.script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
         openMenu(form->menus.Fichier);
         openWithTheDialog();
     }
@@ -183,7 +181,8 @@ void colourConfirm(Bench& b) {
         const QImage layer =
             imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0));
         DibHandle result = 0;
-        const double r = b.rasterOperation(layer, imaging::DIBImage(b.document().current()), result);
+        const double r =
+            b.rasterOperation(layer, imaging::DIBImage(b.document().current()), result);
         const double w = b.writeOverWorkingSize(result);
         imaging::DIBFree(result);
         floor = std::min(floor, r + w + b.fullRefresh());
@@ -199,7 +198,7 @@ void colourConfirm(Bench& b) {
     std::printf("%-50s %9.4f\n", "colouring, the colour layer (for reference)", layer);
 }
 
-void mouseAt(shell::Form1& form, QEvent::Type type, QPointF at) {
+void mouseAt(shell::MainWindow& form, QEvent::Type type, QPointF at) {
     QWidget* view = form.Image1;
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -211,9 +210,7 @@ void mergeDrops(Bench& b) {
     b.openPhoto();
     b.openMenu(b.form->menus.image);
     b.form->menus.fusion->trigger();
-    (*b.form).fileDialog.script = [&b](const QString&, const QString&) {
-        return b.secondPath;
-    };
+    (*b.form).fileDialog.script = [&b](const QString&, const QString&) { return b.secondPath; };
     const double load = seconds([&] { b.compose().mergePanel.Command3->click(); });
     const double confirm = seconds([&] { b.compose().mergePanel.Command5->click(); });
     if (b.compose().mergePanel.session.state != compose::MergeState::Placing) {

@@ -16,13 +16,13 @@
 #include "photo.h"
 
 #include "compose/outside_exchange.h"
-#include "shell/open_dialog.h"
 #include "imaging/dib.h"
-#include "operations/form4.h"
 #include "operations/wave_deformation.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 #include "shell/controls.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,9 +120,7 @@ struct Bench : bench::BenchWindow {
     Bench() : BenchWindow("1=Vrai\nfin=*\n1=true\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n") {
         photoPath = folder.filePath("photo.bmp");
         imaging::WritePictureToFile(bench::makePhoto(), photoPath, imaging::FormatBmp);
-        form->fileDialog.script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
         openMenu(form->menus.Fichier);
         openWithTheDialog();
     }
@@ -131,7 +129,7 @@ struct Bench : bench::BenchWindow {
 void waveWindow(Bench& b) {
     Bench::openMenu(b.form->menus.image);
     b.form->menus.Deform->trigger();
-    operations::Form4* wave = b.operations().wave.window.data();
+    operations::WaveWindow* wave = b.operations().wave.window.data();
     if (wave == nullptr) {
         std::fprintf(stderr, "the wave window did not open\n");
         std::exit(1);

@@ -1,7 +1,7 @@
 #include "bench_window.h"
 
-#include "app/start_up.h"
 #include "app/app_wiring.h"
+#include "app/start_up.h"
 
 #include "shell/controls.h"
 #include "shell/display.h"

@@ -30,7 +30,7 @@ double seconds(const std::function<void()>& run);
 struct BenchWindow {
     QTemporaryDir folder;
     std::unique_ptr<app::Workbench> workbench;
-    shell::Form1* form = nullptr;
+    shell::MainWindow* form = nullptr;
 
     document::Document& document() { return workbench->document(); }
     compose::ComposePart& compose() { return workbench->compose; }

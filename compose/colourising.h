@@ -46,13 +46,13 @@ public:
     void place();
 
     shell::PanelFrame* Frame4 = nullptr;
-    QLabel* Label1 = nullptr; // " R"
-    QLabel* Label2 = nullptr; // " V"
-    QLabel* Label3 = nullptr; // " B"
-    QSlider* Slider4 = nullptr; // red
-    QSlider* Slider5 = nullptr; // green
-    QSlider* Slider6 = nullptr; // blue
-    shell::PanelFrame* Frame5 = nullptr; // "Opérateurs booléens"
+    QLabel* Label1 = nullptr;              // " R"
+    QLabel* Label2 = nullptr;              // " V"
+    QLabel* Label3 = nullptr;              // " B"
+    QSlider* Slider4 = nullptr;            // red
+    QSlider* Slider5 = nullptr;            // green
+    QSlider* Slider6 = nullptr;            // blue
+    shell::PanelFrame* Frame5 = nullptr;   // "Opérateurs booléens"
     std::array<QRadioButton*, 7> Option{}; // Option[1..6]
     shell::ImageView* Picture3 = nullptr;  // the sample box
     QPushButton* Command1 = nullptr;       // "Annuler"

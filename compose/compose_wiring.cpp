@@ -16,9 +16,9 @@
 namespace compose {
 
 using document::Document;
-using shell::Form1;
+using shell::MainWindow;
 
-ComposePart::ComposePart(Form1& form, Document& document)
+ComposePart::ComposePart(MainWindow& form, Document& document)
     : QObject(&form), exchange(document, this), colourPanel(form.canvas, form.layout),
       mergePanel(form.canvas, form.layout) {
     setObjectName(QStringLiteral("ComposePart"));
@@ -26,7 +26,7 @@ ComposePart::ComposePart(Form1& form, Document& document)
 
 namespace {
 
-void wireClipboards(Form1& form, ComposePart& part, Document& document) {
+void wireClipboards(MainWindow& form, ComposePart& part, Document& document) {
     const shell::MenuBar& m = form.menus;
     Document* d = &document;
     Selection* selection = &part.selection;
@@ -64,7 +64,7 @@ void wireClipboards(Form1& form, ComposePart& part, Document& document) {
     WireViewMouse(*form.Image1, form.layout, part.selection, part.mergePanel.session, part.mouse);
 }
 
-void wireColourPanel(Form1& form, ComposePart& part, Document& document) {
+void wireColourPanel(MainWindow& form, ComposePart& part, Document& document) {
     ColourPanel* panel = &part.colourPanel;
     Document* d = &document;
     QObject::connect(form.menus.colori, &QAction::triggered, &part,
@@ -83,7 +83,7 @@ void wireColourPanel(Form1& form, ComposePart& part, Document& document) {
     QObject::connect(panel->Frame4, &shell::PanelFrame::clicked, panel->Frame4, &QWidget::hide);
 }
 
-void wireMergePanel(Form1& form, ComposePart& part, Document& document) {
+void wireMergePanel(MainWindow& form, ComposePart& part, Document& document) {
     MergePanel* panel = &part.mergePanel;
     Document* d = &document;
     shell::OpenDialog* dialog = &form.fileDialog;
@@ -102,18 +102,18 @@ void wireMergePanel(Form1& form, ComposePart& part, Document& document) {
 
 } // namespace
 
-ComposePart& WireCompose(Form1& form, Document& document) {
+ComposePart& WireCompose(MainWindow& form, Document& document) {
     auto* part = new ComposePart(form, document);
     wireClipboards(form, *part, document);
     wireColourPanel(form, *part, document);
     wireMergePanel(form, *part, document);
 
-    QObject::connect(&form, &Form1::hidingPanels, part, [part] {
+    QObject::connect(&form, &MainWindow::hidingPanels, part, [part] {
         part->colourPanel.Frame4->hide();
         part->mergePanel.Frame6->hide();
         part->exchange.stop();
     });
-    QObject::connect(&form, &Form1::placingPanels, part, [part] {
+    QObject::connect(&form, &MainWindow::placingPanels, part, [part] {
         part->colourPanel.place();
         part->mergePanel.place();
     });

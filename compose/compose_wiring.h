@@ -18,14 +18,14 @@ class Document;
 }
 
 namespace shell {
-class Form1;
+class MainWindow;
 }
 
 namespace compose {
 
 class ComposePart : public QObject {
 public:
-    ComposePart(shell::Form1& form, document::Document& document);
+    ComposePart(shell::MainWindow& form, document::Document& document);
 
     Selection selection;
     SpecialClipboard specialClipboard;
@@ -41,6 +41,6 @@ public:
 // items; HidePanels (the panels hide, the clipboard watch stops), the window's layout (the panels
 // take their places), a new document (the selection and the merge end) and the document's
 // re-reading of the working file (the merge ends).
-ComposePart& WireCompose(shell::Form1& form, document::Document& document);
+ComposePart& WireCompose(shell::MainWindow& form, document::Document& document);
 
 } // namespace compose

@@ -35,8 +35,8 @@ void MergeSession::end() {
 MergePanel::MergePanel(QWidget* canvas, const shell::WindowLayout& windowLayout)
     : layout(windowLayout) {
     const platform::Twips t = layout.twips();
-    Frame6 = new shell::PanelFrame(QStringLiteral("Frame6"), QStringLiteral("Fusion de deux images"),
-                                   canvas);
+    Frame6 = new shell::PanelFrame(QStringLiteral("Frame6"),
+                                   QStringLiteral("Fusion de deux images"), canvas);
     Frame6->setLook(QColor(128, 255, 255), QColor(0, 0, 255), serifFont(13.5, true));
     platform::placeInTwips(*Frame6, t, 4080, 1800, 5775, 3735);
     Frame7 = new shell::PanelFrame(QStringLiteral("Frame7"), QStringLiteral("Opérateurs booléens"),

@@ -64,8 +64,8 @@ QImage DrawnAtTwips(const platform::Twips& twips, const QImage& box, const QImag
 bool ApplyOverlay(document::Document& document, QImage destination, const QImage& source,
                   qint32 xTwips, qint32 yTwips, RasterOperation op) {
     const platform::Twips twips = document.display().layout().twips();
-    const bool drawn = imaging::DrawOnWithRasterOperation(destination, source, twips.toPixelsX(xTwips),
-                                                          twips.toPixelsY(yTwips), op);
+    const bool drawn = imaging::DrawOnWithRasterOperation(
+        destination, source, twips.toPixelsX(xTwips), twips.toPixelsY(yTwips), op);
     // Made the current picture too, not only written: a command that works on currentDib
     // without a menu opening first (the 8-bit display option, a pending clip insertion) must
     // find the combined picture, or it would bring back the one from before and lose this work.

@@ -56,8 +56,7 @@ void FirstCorner(Selection& selection, shell::Status& status, const shell::Windo
     const QPoint corner = ViewPixels(layout, twips);
     selection.clipLeft = corner.x();
     selection.clipTop = corner.y();
-    status.prompt(FirstCornerText(selection.clipLeft, selection.clipTop),
-                  shell::colours::darkBlue);
+    status.prompt(FirstCornerText(selection.clipLeft, selection.clipTop), shell::colours::darkBlue);
     selection.state = ClipState::SecondCorner;
 }
 

@@ -70,14 +70,13 @@ void StartClipInsertion(Selection& selection, document::Document& document);
 // clipboards' insert commands.
 void AwaitInsertionPoint(Selection& selection, document::Document& document);
 
-// The right-click at the insertion point (twips of the view): the clip is laid into the current picture
-// with its top-left corner at the clicked pixel, after the picture is reduced to 255 colours as
-// the "256" item reduces it (unless its label is "256" or it is a halftone result); label "24
-// bits", the selection idle. Undo gives back the picture from before the reduction. A missing or
-// unreadable clip, a failed merge or write: failureText, the insertion point still awaited. The
-// clip is read from
-// its own file, never through the working file, so after any failure the working file, currentDib
-// and the view still agree.
+// The right-click at the insertion point (twips of the view): the clip is laid into the current
+// picture with its top-left corner at the clicked pixel, after the picture is reduced to 255
+// colours as the "256" item reduces it (unless its label is "256" or it is a halftone result);
+// label "24 bits", the selection idle. Undo gives back the picture from before the reduction. A
+// missing or unreadable clip, a failed merge or write: failureText, the insertion point still
+// awaited. The clip is read from its own file, never through the working file, so after any failure
+// the working file, currentDib and the view still agree.
 void InsertClip(Selection& selection, document::Document& document,
                 const shell::WindowLayout& layout, QPointF twips);
 

@@ -28,8 +28,7 @@ ViewMouseAction MoveAction(MergeState merge) {
 }
 
 ViewMouseAction ReleaseAction(MergeState merge) {
-    return merge == MergeState::Placing ? ViewMouseAction::DropSecondImage
-                                        : ViewMouseAction::None;
+    return merge == MergeState::Placing ? ViewMouseAction::DropSecondImage : ViewMouseAction::None;
 }
 
 QPointF ViewTwips(const shell::WindowLayout& layout, QPointF pixels) {

@@ -131,8 +131,7 @@ bool Document::commitPicture(const QImage& picture) {
 }
 
 void Document::refresh() {
-    view.refresh(working,
-                 {labels.openedPath, labels.colourDepthLabel, labels.halftoneShown});
+    view.refresh(working, {labels.openedPath, labels.colourDepthLabel, labels.halftoneShown});
 }
 
 void Document::reloadCurrent() {

@@ -11,11 +11,12 @@
 
 namespace document {
 
-using shell::Form1;
+using shell::MainWindow;
 
-DocumentPart::DocumentPart(Form1& form, const shell::Configuration& configuration)
-    : QObject(&form), document(form.display, form.status, this),
-      opening{document, configuration, form.fileDialog, converterWatch} {
+DocumentPart::DocumentPart(MainWindow& form, const shell::Configuration& configuration)
+    : QObject(&form),
+      document(form.display, form.status, this), opening{document, configuration, form.fileDialog,
+                                                         converterWatch} {
     setObjectName(QStringLiteral("DocumentPart"));
 }
 
@@ -23,8 +24,8 @@ namespace {
 
 // Opening an operation menu hides the panels, stops the timers and re-reads the working file, so
 // that the next command works on what the file holds, whoever wrote it.
-void wireMenuOpenings(Form1& form, Document& document) {
-    Form1* f = &form;
+void wireMenuOpenings(MainWindow& form, Document& document) {
+    MainWindow* f = &form;
     Document* d = &document;
     const shell::MenuBar& m = form.menus;
     // "Ouvrir" leaves the system clipboard alone: whatever the user copied in another program
@@ -41,20 +42,20 @@ void wireMenuOpenings(Form1& form, Document& document) {
 
 } // namespace
 
-bool OpenFromOutside(Form1& form, Opening& opening, const QString& path) {
+bool OpenFromOutside(MainWindow& form, Opening& opening, const QString& path) {
     shell::RunMenuOpenings(form.menus.Aut);
     return OpenAsChosen(opening, path);
 }
 
-DocumentPart& WireDocument(Form1& form, const shell::Configuration& configuration) {
+DocumentPart& WireDocument(MainWindow& form, const shell::Configuration& configuration) {
     auto* part = new DocumentPart(form, configuration);
-    Form1* f = &form;
+    MainWindow* f = &form;
     Document* d = &part->document;
     Opening* o = &part->opening;
     platform::ClipboardWatch* watch = &part->converterWatch;
     const shell::MenuBar& m = form.menus;
     wireMenuOpenings(form, *d);
-    QObject::connect(f, &Form1::hidingPanels, d, [d, watch] {
+    QObject::connect(f, &MainWindow::hidingPanels, d, [d, watch] {
         d->refresher().stop();
         watch->stop();
     });
@@ -62,7 +63,7 @@ DocumentPart& WireDocument(Form1& form, const shell::Configuration& configuratio
     QObject::connect(m.defaire, &QAction::triggered, d, [d] { d->undoLastOperation(); });
     QObject::connect(m.Aut, &QAction::triggered, d, [o] { OpenOther(*o); });
     QObject::connect(m.qtim, &QAction::triggered, d, [o] { OpenQuickTimePicture(*o); });
-    QObject::connect(f, &Form1::fileDropped, d,
+    QObject::connect(f, &MainWindow::fileDropped, d,
                      [f, o](const QString& path) { OpenFromOutside(*f, *o, path); });
     QObject::connect(watch, &platform::ClipboardWatch::pictureArrived, d,
                      [o] { TakeConverterPicture(*o); });

@@ -11,7 +11,7 @@
 #include <QObject>
 
 namespace shell {
-class Form1;
+class MainWindow;
 struct Configuration;
 } // namespace shell
 
@@ -19,7 +19,7 @@ namespace document {
 
 class DocumentPart : public QObject {
 public:
-    DocumentPart(shell::Form1& form, const shell::Configuration& configuration);
+    DocumentPart(shell::MainWindow& form, const shell::Configuration& configuration);
 
     Document document;
     platform::ClipboardWatch converterWatch{QStringLiteral("Timer3"), this};
@@ -32,11 +32,11 @@ public:
 // (opened as "Autres" opens a file), the click on the status line (the display refresher),
 // HidePanels (the refresher and the converter watch stop), undo, and the deletion of the source
 // file.
-DocumentPart& WireDocument(shell::Form1& form, const shell::Configuration& configuration);
+DocumentPart& WireDocument(shell::MainWindow& form, const shell::Configuration& configuration);
 
 // A file opened from outside the dialog (the command line, a drop) as "Autres" opens the one
 // chosen: the openings of the menus on the way to "Autres" run first, as a user's way there runs
 // them.
-bool OpenFromOutside(shell::Form1& form, Opening& opening, const QString& path);
+bool OpenFromOutside(shell::MainWindow& form, Opening& opening, const QString& path);
 
 } // namespace document

@@ -22,16 +22,15 @@ bool FailureOrHalftone(const Document& document) {
 }
 
 bool ReduceColours(Document& document, int count, From from) {
-    return Run(document, {.from = from,
-                          .routine = [count](DibHandle current) {
-                              return imaging::ReduceDIB(current, count, -1);
-                          },
-                          .result = {.colourDepthLabel = shell::SignedNumber(count)}});
+    return Run(
+        document,
+        {.from = from,
+         .routine = [count](DibHandle current) { return imaging::ReduceDIB(current, count, -1); },
+         .result = {.colourDepthLabel = shell::SignedNumber(count)}});
 }
 
 void ReduceTo255Colours(Document& document) {
-    if (document.colourDepthLabel() == QLatin1String("256") || document.failureOrHalftone())
-        return;
+    if (document.colourDepthLabel() == QLatin1String("256") || document.failureOrHalftone()) return;
     ReduceColours(document, 255);
 }
 

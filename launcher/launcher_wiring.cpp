@@ -16,10 +16,10 @@
 
 namespace launcher {
 
-void WireLauncher(shell::Form1& form, document::Document& document,
+void WireLauncher(shell::MainWindow& form, document::Document& document,
                   const shell::Configuration& configuration, compose::OutsideExchange& exchange) {
     const shell::MenuBar& m = form.menus;
-    shell::Form1* f = &form;
+    shell::MainWindow* f = &form;
     const auto items = std::make_shared<ProgramItems>(ProgramItems{document, configuration});
     QObject::connect(m.Divers, &QMenu::aboutToShow, f, [&exchange] { exchange.begin(); });
     for (int n = 1; n <= 40; ++n)

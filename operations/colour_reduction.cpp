@@ -43,10 +43,11 @@ void EightBitOption(Document& document, const ColourOptionItems& items) {
     if (document.current() != 0) {
         Document* d = &document;
         document::Run(document, {.from = document::From::Current,
-                                 .routine = [d](DibHandle current) {
-                                     d->keepFullColourCopy(current);
-                                     return imaging::ReduceDIB(current, 256, -1);
-                                 },
+                                 .routine =
+                                     [d](DibHandle current) {
+                                         d->keepFullColourCopy(current);
+                                         return imaging::ReduceDIB(current, 256, -1);
+                                     },
                                  .result = {.colourDepthLabel = QStringLiteral("256")}});
     }
     tick(items.huitbit, items.Gardervco);

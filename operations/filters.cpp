@@ -41,9 +41,10 @@ void Smooth(Document& document) {
 }
 
 void GreyLevels(Document& document) {
-    Run(document, {.refused = [](const Document& d) {
-                       return d.colourDepthLabel() == labelGrey || FailureOrHalftone(d);
-                   },
+    Run(document, {.refused =
+                       [](const Document& d) {
+                           return d.colourDepthLabel() == labelGrey || FailureOrHalftone(d);
+                       },
                    .routine = [](DibHandle current) { return imaging::GrayDIB(current); },
                    .result = {.colourDepthLabel = labelGrey}});
 }
@@ -98,8 +99,7 @@ void OpenBrightnessPanel(Document& document, shell::PanelFrame& panel) {
 }
 
 void ApplyBrightnessLevel(Document& document, int level) {
-    Run(document, {.from = document::From::PanelSnapshot,
-                   .routine = [level](DibHandle current) {
+    Run(document, {.from = document::From::PanelSnapshot, .routine = [level](DibHandle current) {
                        return imaging::BrightenDIB(current, qint16(level));
                    }});
 }

@@ -17,13 +17,13 @@ namespace operations {
 
 using document::Document;
 
-OperationsPart::OperationsPart(shell::Form1& form, Document& document,
+OperationsPart::OperationsPart(shell::MainWindow& form, Document& document,
                                compose::OutsideExchange& exchange)
     : QObject(&form), panels(form.canvas, form.layout), wave{document, exchange, form, {}} {
     setObjectName(QStringLiteral("OperationsPart"));
 }
 
-OperationsPart& WireOperations(shell::Form1& form, Document& document,
+OperationsPart& WireOperations(shell::MainWindow& form, Document& document,
                                compose::OutsideExchange& exchange) {
     auto* part = new OperationsPart(form, document, exchange);
     Document* d = &document;
@@ -79,7 +79,7 @@ OperationsPart& WireOperations(shell::Form1& form, Document& document,
     QObject::connect(m.Bordage, &QAction::triggered, part, [wave] { DeformWithFrame(*wave); });
 
     // Frame1 closes every panel; Frame2 and Frame3 close on a double click.
-    shell::Form1* f = &form;
+    shell::MainWindow* f = &form;
     QObject::connect(panels->Frame1, &shell::PanelFrame::clicked, f, [f] { f->hidePanels(); });
     QObject::connect(panels->Frame1, &shell::PanelFrame::doubleClicked, f,
                      [f] { f->hidePanels(); });
@@ -87,8 +87,8 @@ OperationsPart& WireOperations(shell::Form1& form, Document& document,
                      &QWidget::hide);
     QObject::connect(panels->Frame3, &shell::PanelFrame::doubleClicked, panels->Frame3,
                      &QWidget::hide);
-    QObject::connect(f, &shell::Form1::hidingPanels, part, [panels] { panels->hideAll(); });
-    QObject::connect(f, &shell::Form1::placingPanels, part, [panels] { panels->place(); });
+    QObject::connect(f, &shell::MainWindow::hidingPanels, part, [panels] { panels->hideAll(); });
+    QObject::connect(f, &shell::MainWindow::placingPanels, part, [panels] { panels->place(); });
     return *part;
 }
 

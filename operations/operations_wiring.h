@@ -4,7 +4,7 @@
 // item of the operations to the window's menus.
 
 #include "slider_panels.h"
-#include "wave_window.h"
+#include "wave_items.h"
 
 #include <QObject>
 
@@ -17,14 +17,14 @@ class Document;
 }
 
 namespace shell {
-class Form1;
+class MainWindow;
 }
 
 namespace operations {
 
 class OperationsPart : public QObject {
 public:
-    OperationsPart(shell::Form1& form, document::Document& document,
+    OperationsPart(shell::MainWindow& form, document::Document& document,
                    compose::OutsideExchange& exchange);
 
     SliderPanels panels;
@@ -35,7 +35,7 @@ public:
 // colour filters, the colour reductions and options, zoom and resampling with their panels and
 // sliders, the two items of the wave window; HidePanels (the panels hide, the sliders rest) and
 // start-up's layout (the panels take their places).
-OperationsPart& WireOperations(shell::Form1& form, document::Document& document,
+OperationsPart& WireOperations(shell::MainWindow& form, document::Document& document,
                                compose::OutsideExchange& exchange);
 
 } // namespace operations

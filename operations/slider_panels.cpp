@@ -19,16 +19,16 @@ SliderPanels::SliderPanels(QWidget* canvas, const shell::WindowLayout& windowLay
     const QColor darkBlue(0, 0, 128);
     auto panel = [&](const char* name, const char* caption, const QColor& background, double left,
                      double top) {
-        auto* frame = new shell::PanelFrame(QString::fromLatin1(name), QString::fromUtf8(caption),
-                                            canvas);
+        auto* frame =
+            new shell::PanelFrame(QString::fromLatin1(name), QString::fromUtf8(caption), canvas);
         frame->setLook(background, darkBlue, serifFont(13.5, true));
         platform::placeInTwips(*frame, t, left, top, 5055, 975);
         frame->hide();
         return frame;
     };
     auto slider = [&](const char* name, int minimum, int maximum, QWidget* frame) {
-        QSlider* made = shell::MakeSlider(QString::fromLatin1(name), Qt::Horizontal, minimum,
-                                          maximum, frame);
+        QSlider* made =
+            shell::MakeSlider(QString::fromLatin1(name), Qt::Horizontal, minimum, maximum, frame);
         platform::placeInTwips(*made, t, 120, 360, 4815, 495);
         return made;
     };

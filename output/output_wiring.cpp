@@ -13,12 +13,12 @@
 
 namespace output {
 
-void WireOutput(shell::Form1& form, document::Document& document) {
+void WireOutput(shell::MainWindow& form, document::Document& document) {
     const shell::MenuBar& m = form.menus;
     document::Document* d = &document;
     shell::OpenDialog* dialog = &form.fileDialog;
     shell::PrinterSetup* printer = form.CommonDialog2;
-    shell::Form1* f = &form;
+    shell::MainWindow* f = &form;
     QObject::connect(m.Bitmap, &QAction::triggered, d, [d, dialog] { SaveBitmap(*d, *dialog); });
     // Each TIFF item, the format code it writes, and whether its picture is reduced to 255
     // colours (committed) or written as a 2-colour copy.

@@ -5,7 +5,7 @@ class Document;
 }
 
 namespace shell {
-class Form1;
+class MainWindow;
 }
 
 namespace output {
@@ -13,6 +13,6 @@ namespace output {
 // Wires saving and printing: "Bmp" (Bitmap), the six TIFF items of "Tif" (Defaut, Noncompres,
 // Paquets in colour; Hufman, Gtroi, Gkat in 2 colours), "Configurer l'Imprimante" (Inimpr) and
 // "Imprimer" (Impression). Output keeps no state of its own between commands.
-void WireOutput(shell::Form1& form, document::Document& document);
+void WireOutput(shell::MainWindow& form, document::Document& document);
 
 } // namespace output

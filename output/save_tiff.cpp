@@ -13,8 +13,7 @@ namespace {
 
 void writeTiff(document::Document& document, imaging::DibHandle picture, const QString& name,
                qint16 code) {
-    if (qint16(imaging::WriteDIBToFile(picture, name, code)) != 0)
-        return ShowSaved(document, name);
+    if (qint16(imaging::WriteDIBToFile(picture, name, code)) != 0) return ShowSaved(document, name);
     document.status().showFailure();
 }
 

@@ -249,8 +249,7 @@ ConfigurationSource LoadConfigurationFile(const ConfigurationFolders& folders) {
     return source;
 }
 
-void ShowConfiguredCaptions(MenuBar& menus, const Configuration& s,
-                            const ConfigurationEnds& ends) {
+void ShowConfiguredCaptions(MenuBar& menus, const Configuration& s, const ConfigurationEnds& ends) {
     if (ends.programCaptions)
         for (int k = 1; k <= 40; ++k)
             menus.T[std::size_t(k)]->setText(s.programCaptions[std::size_t(k)]);

@@ -79,8 +79,8 @@ bool Display::workingPicture(const QString& workingPath, const platform::FileSta
     // Trusted later only if nothing touched the file while it was read and it had been quiet
     // for a second before: a write within the same clock tick could leave the stamp unchanged.
     cache.stamp = stamp;
-    cache.settled = platform::fileStamp(workingPath) == stamp &&
-                    platform::stampIsSettled(stamp, takenNs);
+    cache.settled =
+        platform::fileStamp(workingPath) == stamp && platform::stampIsSettled(stamp, takenNs);
     cache.picture = picture;
     return true;
 }

@@ -51,8 +51,8 @@ FitResult FitView(const FitInput& in);
 
 // What the status text names besides the picture's size.
 struct DisplayLabels {
-    QString openedPath;       // heads the status text
-    QString colourDepthLabel; // ends it
+    QString openedPath;         // heads the status text
+    QString colourDepthLabel;   // ends it
     bool halftoneShown = false; // a halftone result is shown at its own size
 };
 
@@ -116,7 +116,7 @@ private:
     Status& status;
     ImageView& Image1;
     PictureBuffer& Picture1;
-    DisplayCache cache; // what the working file held when last read
+    DisplayCache cache;     // what the working file held when last read
     float displayScale = 0; // 1 from the first document on
     bool fittingOff = false;
     qint32 pictureHeight = 0;

@@ -43,7 +43,7 @@ QWidget* makeCanvas(QWidget* window) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), canvas(makeCanvas(this)), Text1(new StatusLine(canvas)),
       Image1(new ImageView(QStringLiteral("Image1"), canvas)),
       Picture1(new PictureBuffer(QStringLiteral("Picture1"), this)),
@@ -64,9 +64,9 @@ Form1::Form1(QWidget* parent)
     Text1->setAcceptDrops(false);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::layOut(const platform::ScreenMetrics& screen) {
+void MainWindow::layOut(const platform::ScreenMetrics& screen) {
     layout.twipsPerPixelX = screen.twipsPerPixelX;
     layout.twipsPerPixelY = screen.twipsPerPixelY;
     applyTwipsPerPixel();
@@ -85,30 +85,31 @@ void Form1::layOut(const platform::ScreenMetrics& screen) {
     hidePanels();
 }
 
-void Form1::placeTwips(QWidget* control, double left, double top, double width, double height) {
+void MainWindow::placeTwips(QWidget* control, double left, double top, double width,
+                            double height) {
     platform::placeInTwips(*control, twips(), left, top, width, height);
 }
 
-void Form1::applyTwipsPerPixel() {
+void MainWindow::applyTwipsPerPixel() {
     const auto controls = canvas->findChildren<QWidget*>();
     for (QWidget* control : controls)
         platform::placeAgainInTwips(*control, twips());
 }
 
-void Form1::hidePanels() {
+void MainWindow::hidePanels() {
     emit hidingPanels();
 }
 
-void Form1::placePanels() {
+void MainWindow::placePanels() {
     emit placingPanels();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     emit closing();
     event->accept();
 }
 
-void Form1::buildControls() {
+void MainWindow::buildControls() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Text1"));
     Text1->setFont(sansFont(8.25));

@@ -1,10 +1,10 @@
 #pragma once
 
-// Form1, the main window of lumbrado: the controls every subsystem shares (the status line Text1,
+// The main window of lumbrado, Form1: the controls every subsystem shares (the status line Text1,
 // the view Image1, the hidden full-size buffer Picture1, the shared file dialog, the printer),
 // the menu bar, and the doors the subsystems reach them through (the status operations, the
-// display and the shared file dialog). The panels, the timers and every subsystem's state belong to their own subsystems,
-// which build them on this window and wire them (app::Workbench).
+// display and the shared file dialog). The panels, the timers and every subsystem's state belong to
+// their own subsystems, which build them on this window and wire them (app::Workbench).
 
 #include "display.h"
 #include "menu_bar.h"
@@ -26,11 +26,11 @@ class PictureBuffer;
 class PrinterSetup;
 class StatusLine;
 
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The window's size and twips per pixel (15 until start-up has read the screen's).
     WindowLayout layout;

@@ -1,6 +1,5 @@
 #include "open_dialog.h"
 
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 
 namespace shell {
 
-void WireShell(Form1& form) {
-    Form1* f = &form;
+void WireShell(MainWindow& form) {
+    MainWindow* f = &form;
     QObject::connect(form.menus.options, &QMenu::aboutToShow, f, [f] { f->hidePanels(); });
     QObject::connect(form.menus.Sortie, &QAction::triggered, f, [f] { f->close(); });
     WireMenuKeys(form);

@@ -68,7 +68,7 @@ void TestStartUp::positions() {
     QFETCH(QRect, workArea);
     fixture::Window w(fixture::screen(widthPixels, heightPixels, tpp, workArea));
     QVERIFY(w.started.ok);
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     // The window covers the work area, which is the whole screen when the desktop keeps no part
     // of it; every place below is computed in twips from its size.
     const QRect covered = workArea.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workArea;
@@ -84,23 +84,29 @@ void TestStartUp::positions() {
     // Edges are converted, not sizes: 500 + 14360 twips end at pixel 991 at 15 twips per pixel.
     const platform::Twips twips{tpp, tpp};
     QCOMPARE(f.Text1->geometry(), twips.toPixels(500, 60, width - 1000, 288));
-    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1), static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
+    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
                            static_cast<QWidget*>(fixture::operations(f).panels.Frame3)})
         QCOMPARE(platform::twipsPlace(*frame), QRectF((width - 5055) / 2, 400, 5055, 975));
-    QCOMPARE(platform::twipsPlace(*fixture::compose(f).colourPanel.Frame4), QRectF(20, 600, 4695, 5175));
-    QCOMPARE(platform::twipsPlace(*fixture::compose(f).mergePanel.Frame6), QRectF(20, 600, 5775, 3735));
+    QCOMPARE(platform::twipsPlace(*fixture::compose(f).colourPanel.Frame4),
+             QRectF(20, 600, 4695, 5175));
+    QCOMPARE(platform::twipsPlace(*fixture::compose(f).mergePanel.Frame6),
+             QRectF(20, 600, 5775, 3735));
     // Controls inside the frames follow the screen's twips per pixel too.
-    QCOMPARE(fixture::operations(f).panels.Slider1->geometry(), twips.toPixels(120, 360, 4815, 495));
+    QCOMPARE(fixture::operations(f).panels.Slider1->geometry(),
+             twips.toPixels(120, 360, 4815, 495));
 }
 
 void TestStartUp::startState() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QCOMPARE(f.windowTitle(), QStringLiteral(" Manipulation d'images avec divers logiciels"));
     QVERIFY(f.Text1->isHidden());
     QVERIFY(f.Image1->isHidden());
-    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1), static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3), static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
+    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3),
+                           static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
                            static_cast<QWidget*>(fixture::compose(f).mergePanel.Frame6)})
         QVERIFY(frame->isHidden());
     QVERIFY(!fixture::operations(f).panels.Slider1->isHidden());
@@ -128,13 +134,12 @@ void TestStartUp::startState() {
 
 void TestStartUp::controlsUnderTheirNames() {
     fixture::Window w;
-    shell::Form1& f = *w;
-    const char* widgets[] = {"Text1",    "Image1",   "Frame1",   "Slider1",  "Frame2",  "Slider2",
-                             "Frame3",   "Slider7",  "Slider3",  "Frame4",   "Label1",  "Label2",
-                             "Label3",   "Slider4",  "Slider5",  "Slider6",  "Frame5",  "Option1",
-                             "Option6",  "Picture3", "Command1", "Command2", "Frame6",  "Frame7",
-                             "Option7",  "Option12", "Command3", "Command4", "Command5", "Label4",
-                             "Picture4"};
+    shell::MainWindow& f = *w;
+    const char* widgets[] = {
+        "Text1",   "Image1",   "Frame1",   "Slider1",  "Frame2",   "Slider2",  "Frame3",  "Slider7",
+        "Slider3", "Frame4",   "Label1",   "Label2",   "Label3",   "Slider4",  "Slider5", "Slider6",
+        "Frame5",  "Option1",  "Option6",  "Picture3", "Command1", "Command2", "Frame6",  "Frame7",
+        "Option7", "Option12", "Command3", "Command4", "Command5", "Label4",   "Picture4"};
     for (const char* name : widgets)
         QVERIFY2(f.findChild<QWidget*>(QString::fromLatin1(name)), name);
     for (const char* name :
@@ -144,13 +149,16 @@ void TestStartUp::controlsUnderTheirNames() {
     for (const char* name : {"Text1", "Image1", "Slider2", "Slider6", "Picture3", "Picture4"})
         QCOMPARE(f.findChild<QWidget*>(QString::fromLatin1(name))->accessibleName(),
                  QString::fromLatin1(name));
-    QCOMPARE(fixture::operations(f).panels.Frame1->title(), QStringLiteral("Ajustement de la Luminosité"));
+    QCOMPARE(fixture::operations(f).panels.Frame1->title(),
+             QStringLiteral("Ajustement de la Luminosité"));
     QCOMPARE(fixture::operations(f).panels.Frame2->title(), QStringLiteral("De 2 à 256 couleurs"));
     QCOMPARE(fixture::operations(f).panels.Frame3->title(), QStringLiteral("Zoom (10% à 200%)"));
-    QCOMPARE(fixture::compose(f).mergePanel.Frame6->title(), QStringLiteral("Fusion de deux images"));
+    QCOMPARE(fixture::compose(f).mergePanel.Frame6->title(),
+             QStringLiteral("Fusion de deux images"));
     QCOMPARE(fixture::option(f, 3)->text(), QStringLiteral("Négatif (Positif ou Positif)"));
     QCOMPARE(fixture::option(f, 11)->text(), QStringLiteral("Positif et/ou Positif"));
-    QCOMPARE(fixture::compose(f).mergePanel.Command3->text(), QStringLiteral("Charger la seconde image"));
+    QCOMPARE(fixture::compose(f).mergePanel.Command3->text(),
+             QStringLiteral("Charger la seconde image"));
     QCOMPARE(fixture::operations(f).panels.Slider2->minimum(), 2);
     QCOMPARE(fixture::operations(f).panels.Slider2->maximum(), 256);
     QCOMPARE(fixture::compose(f).colourPanel.Slider4->orientation(), Qt::Vertical);
@@ -228,7 +236,7 @@ void TestStartUp::menuTree() {
 
 void TestStartUp::configuredCaptions() {
     fixture::Window w; // Dessin, £Notes and a Jpeg converter
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QCOMPARE(f.menus.Divers->actions().size(), 40);
     QCOMPARE(f.menus.T[1]->text(), QStringLiteral("Dessin"));
     QCOMPARE(f.menus.T[2]->text(), QStringLiteral("£Notes"));
@@ -237,10 +245,13 @@ void TestStartUp::configuredCaptions() {
     QCOMPARE(f.menus.E[1]->text(), QStringLiteral("Jpeg (convertisseur)"));
     QCOMPARE(f.menus.E[10]->objectName(), QStringLiteral("E10"));
     QVERIFY(f.menus.E[10]->isEnabled());
-    QCOMPARE(fixture::configuration(f).programCommands[1], QStringLiteral("c:\\outils\\dessin.exe"));
+    QCOMPARE(fixture::configuration(f).programCommands[1],
+             QStringLiteral("c:\\outils\\dessin.exe"));
     QCOMPARE(fixture::configuration(f).extensionLists[1], QStringLiteral("-bmp-jpg-ico-"));
-    QCOMPARE(fixture::configuration(f).openFilter, QStringLiteral("Images|*.bmp;*.jpg;*.gif|Icônes|*.ico||||||||"));
-    QCOMPARE(fixture::configuration(f).picConverterCommand, QStringLiteral("c:\\outils\\pic2clip.exe"));
+    QCOMPARE(fixture::configuration(f).openFilter,
+             QStringLiteral("Images|*.bmp;*.jpg;*.gif|Icônes|*.ico||||||||"));
+    QCOMPARE(fixture::configuration(f).picConverterCommand,
+             QStringLiteral("c:\\outils\\pic2clip.exe"));
 }
 
 void TestStartUp::configurationEndingEarly() {
@@ -253,7 +264,7 @@ void TestStartUp::configurationEndingEarly() {
 
 void TestStartUp::missingConfiguration() {
     app::Workbench bench;
-    shell::Form1& form = bench.window;
+    shell::MainWindow& form = bench.window;
     QTemporaryDir root;
     app::StartUpEnvironment environment;
     environment.appDir = root.filePath("prefix/bin") + "/";
@@ -283,11 +294,13 @@ void TestStartUp::missingConfiguration() {
 
 void TestStartUp::hidePanelsAndFrameClicks() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
     QVERIFY(w.openPicture(fixture::pattern(20, 10)));
-    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1), static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3), static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
+    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3),
+                           static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
                            static_cast<QWidget*>(fixture::compose(f).mergePanel.Frame6)})
         frame->show();
     fixture::operations(f).panels.Slider1->setValue(3);
@@ -296,12 +309,16 @@ void TestStartUp::hidePanelsAndFrameClicks() {
     QVERIFY(w.compose().exchange.begin()); // the display refresher and the clipboard watch
     fixture::documentPart(f).converterWatch.start();
     f.hidePanels();
-    QVERIFY(fixture::operations(f).panels.Frame1->isHidden() && fixture::operations(f).panels.Frame2->isHidden() && fixture::operations(f).panels.Frame3->isHidden() &&
-            fixture::compose(f).colourPanel.Frame4->isHidden() && fixture::compose(f).mergePanel.Frame6->isHidden());
+    QVERIFY(fixture::operations(f).panels.Frame1->isHidden() &&
+            fixture::operations(f).panels.Frame2->isHidden() &&
+            fixture::operations(f).panels.Frame3->isHidden() &&
+            fixture::compose(f).colourPanel.Frame4->isHidden() &&
+            fixture::compose(f).mergePanel.Frame6->isHidden());
     QCOMPARE(fixture::operations(f).panels.Slider1->value(), 100);
     QCOMPARE(fixture::operations(f).panels.Slider2->value(), 255);
     QCOMPARE(fixture::compose(f).colourPanel.Slider4->value(), 9);
-    QVERIFY(!fixture::doc(f).refresher().isActive() && !fixture::compose(f).exchange.isWatching() && !fixture::documentPart(f).converterWatch.isActive());
+    QVERIFY(!fixture::doc(f).refresher().isActive() && !fixture::compose(f).exchange.isWatching() &&
+            !fixture::documentPart(f).converterWatch.isActive());
 
     // A double click hides Frame2 and Frame3; a click hides Frame4; Frame1 runs HidePanels.
     const QPoint surface(5, 5); // the frame's own surface, outside its controls
@@ -352,7 +369,7 @@ void TestStartUp::clicksThatAreNoFrameClicks() {
     QFETCH(int, button);
     QFETCH(bool, doubleClick);
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
     auto* panel = f.findChild<QWidget*>(frame);
     auto* widget = f.findChild<QWidget*>(target);
@@ -372,7 +389,7 @@ void TestStartUp::clicksThatAreNoFrameClicks() {
 
 void TestStartUp::statusLineClick() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
     f.Text1->show();
     QTest::mouseClick(f.Text1, Qt::RightButton);
@@ -384,7 +401,7 @@ void TestStartUp::statusLineClick() {
 
 void TestStartUp::longStatusShowsItsBeginning() {
     fixture::Window w(fixture::screen(640, 480));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
     const QString path =
         QStringLiteral("/home/utilisateur/Images/") + QString(300, QLatin1Char('x')) + ".jpg";
@@ -399,7 +416,7 @@ void TestStartUp::longStatusShowsItsBeginning() {
 
 void TestStartUp::slidersSetFromCodeApplyNothing() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     fixture::operations(f).panels.Slider1->setValue(40);
     QSignalSpy moved(fixture::operations(f).panels.Slider1, &QSlider::valueChanged);
     f.hidePanels();
@@ -414,7 +431,7 @@ void TestStartUp::shutDownDeletions() {
     }
     fixture::Window w;
     QVERIFY(w.openPicture(fixture::pattern(8, 8)));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     const QStringList names = {"tmp.bmp",     "provis.bmp", "ilerr.out",
                                "prespap.bmp", "tapm.bmp",   "tmpp.bmp"};
     for (const QString& name : names) {
@@ -434,7 +451,7 @@ void TestStartUp::shutDownDeletions() {
 
 void TestStartUp::quitClosesAndShutsDown() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(8, 8)));
     f.show();
     QVERIFY(QFile::exists(fixture::doc(f).workingPath()));

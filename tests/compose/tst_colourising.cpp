@@ -25,7 +25,7 @@
 #include <cstdlib>
 
 using fixture::Window;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -49,7 +49,7 @@ void keyTo(QSlider* slider, int value) {
     QCOMPARE(slider->value(), value);
 }
 
-void chooseColour(Form1& f, const QColor& colour) {
+void chooseColour(MainWindow& f, const QColor& colour) {
     keyTo(fixture::compose(f).colourPanel.Slider4, colour.red());
     keyTo(fixture::compose(f).colourPanel.Slider5, colour.green());
     keyTo(fixture::compose(f).colourPanel.Slider6, colour.blue());
@@ -83,7 +83,7 @@ void sendMouse(QSlider* slider, QEvent::Type type, QPoint at) {
 
 // The sample as it should be: the box in the colour, the reduced picture centred on it through
 // the operator.
-QImage expectedSample(const Form1& f, const QColor& colour, int place) {
+QImage expectedSample(const MainWindow& f, const QColor& colour, int place) {
     QImage box(fixture::compose(f).colourPanel.Picture3->size(), QImage::Format_RGB888);
     box.fill(colour);
     const QImage reduced = fixture::compose(f).colourPanel.reduced;
@@ -126,25 +126,33 @@ private slots:
 
 void TestColourising::panelAsPlaced() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     // Twips inside their frame, as the panel's table gives them.
     const struct {
         QWidget* control;
         QRectF place;
     } places[] = {
-        {fixture::compose(f).colourPanel.Label1, {120, 360, 495, 3855}},     {fixture::compose(f).colourPanel.Label2, {600, 360, 495, 3855}},
-        {fixture::compose(f).colourPanel.Label3, {1080, 360, 495, 3855}},    {fixture::compose(f).colourPanel.Slider4, {120, 720, 390, 3495}},
-        {fixture::compose(f).colourPanel.Slider5, {600, 720, 390, 3495}},    {fixture::compose(f).colourPanel.Slider6, {1080, 720, 390, 3495}},
-        {fixture::compose(f).colourPanel.Frame5, {1680, 360, 2895, 2655}},   {fixture::option(f, 1), {120, 360, 2655, 315}},
-        {fixture::option(f, 6), {120, 2160, 2655, 375}}, {fixture::compose(f).colourPanel.Picture3, {1680, 3120, 2895, 1935}},
-        {fixture::compose(f).colourPanel.Command1, {120, 4320, 1455, 315}},  {fixture::compose(f).colourPanel.Command2, {120, 4680, 1455, 375}},
+        {fixture::compose(f).colourPanel.Label1, {120, 360, 495, 3855}},
+        {fixture::compose(f).colourPanel.Label2, {600, 360, 495, 3855}},
+        {fixture::compose(f).colourPanel.Label3, {1080, 360, 495, 3855}},
+        {fixture::compose(f).colourPanel.Slider4, {120, 720, 390, 3495}},
+        {fixture::compose(f).colourPanel.Slider5, {600, 720, 390, 3495}},
+        {fixture::compose(f).colourPanel.Slider6, {1080, 720, 390, 3495}},
+        {fixture::compose(f).colourPanel.Frame5, {1680, 360, 2895, 2655}},
+        {fixture::option(f, 1), {120, 360, 2655, 315}},
+        {fixture::option(f, 6), {120, 2160, 2655, 375}},
+        {fixture::compose(f).colourPanel.Picture3, {1680, 3120, 2895, 1935}},
+        {fixture::compose(f).colourPanel.Command1, {120, 4320, 1455, 315}},
+        {fixture::compose(f).colourPanel.Command2, {120, 4680, 1455, 375}},
     };
     for (const auto& p : places)
         QCOMPARE(platform::twipsPlace(*p.control), p.place);
-    QCOMPARE(platform::twipsPlace(*fixture::compose(f).colourPanel.Frame4), QRectF(20, 600, 4695, 5175));
+    QCOMPARE(platform::twipsPlace(*fixture::compose(f).colourPanel.Frame4),
+             QRectF(20, 600, 4695, 5175));
     for (int i = 1; i <= 6; ++i)
         QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 1]));
-    QCOMPARE(fixture::compose(f).colourPanel.Label2->palette().color(QPalette::Window), QColor(0, 192, 0));
+    QCOMPARE(fixture::compose(f).colourPanel.Label2->palette().color(QPalette::Window),
+             QColor(0, 192, 0));
     QCOMPARE(fixture::compose(f).colourPanel.Slider4->minimum(), 0);
     QCOMPARE(fixture::compose(f).colourPanel.Slider4->maximum(), 255);
     QCOMPARE(fixture::compose(f).colourPanel.Slider4->pageStep(), 5);
@@ -152,7 +160,7 @@ void TestColourising::panelAsPlaced() {
 
 void TestColourising::opening() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     QVERIFY(fixture::compose(f).colourPanel.Frame4->isVisible());
     QCOMPARE(f.Text1->text(), compose::colourPanelPrompt);
@@ -163,14 +171,18 @@ void TestColourising::opening() {
     QVERIFY(!fixture::compose(f).colourPanel.reduced.isNull());
     // Black and "Positif ou Négatif": the sample shows the negative of the picture.
     QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(0, 0, 0));
-    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()), expectedSample(f, Qt::black, 0));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, Qt::black, 0));
     const QImage reduced = fixture::same(fixture::compose(f).colourPanel.reduced);
     QImage negative = reduced;
     negative.invertPixels();
-    const QRect inBox(operator_table::centredPixels(fixture::compose(f).colourPanel.Picture3->width(), reduced.width()),
-                      operator_table::centredPixels(fixture::compose(f).colourPanel.Picture3->height(), reduced.height()),
+    const QRect inBox(operator_table::centredPixels(
+                          fixture::compose(f).colourPanel.Picture3->width(), reduced.width()),
+                      operator_table::centredPixels(
+                          fixture::compose(f).colourPanel.Picture3->height(), reduced.height()),
                       reduced.width(), reduced.height());
-    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()).copy(inBox), negative);
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()).copy(inBox),
+             negative);
 
     // A second opening starts again: sliders at 0, the first operator, whatever the last ones.
     chooseColour(f, QColor(10, 20, 30));
@@ -178,7 +190,8 @@ void TestColourising::opening() {
     driver::choose(f.menus.colori);
     QCOMPARE(compose::SliderColour(fixture::compose(f).colourPanel), QColor(0, 0, 0));
     QVERIFY(fixture::option(f, 1)->isChecked());
-    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()), expectedSample(f, Qt::black, 0));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, Qt::black, 0));
     // Opening touches neither the working file nor the picture.
     QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), fixture::same(w.picture));
@@ -201,9 +214,10 @@ void TestColourising::reductionPercentages() {
     QFETCH(QSize, pixels);
     QFETCH(int, percent);
     Colouring w(fixture::pattern(pixels.width(), pixels.height(), 1), tpp);
-    Form1& f = *w;
+    MainWindow& f = *w;
     QCOMPARE(fixture::compose(f).colourPanel.percent, percent);
-    const imaging::DibHandle reduced = imaging::ZoomDIB(fixture::doc(f).current(), percent, percent);
+    const imaging::DibHandle reduced =
+        imaging::ZoomDIB(fixture::doc(f).current(), percent, percent);
     QCOMPARE(fixture::compose(f).colourPanel.reduced.size(), imaging::DIBImage(reduced).size());
     imaging::DIBFree(reduced);
 }
@@ -237,14 +251,15 @@ void TestColourising::operatorTable() {
     QFETCH(int, place);
     QFETCH(QString, result);
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QString opened = fixture::doc(f).openedPath();
     const imaging::DibHandle before = fixture::doc(f).current();
     chooseColour(f, colour);
     clickOption(fixture::option(f, 1 + place));
     QVERIFY(fixture::option(f, 1 + place)->isChecked());
     QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), colour);
-    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()), expectedSample(f, colour, place));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, colour, place));
 
     QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);
     QImage expected = fixture::same(w.picture);
@@ -278,22 +293,25 @@ void TestColourising::operatorTable() {
 
 void TestColourising::sampleFollowsEverySliderPosition() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     // The handle dragged up with the mouse: the sample follows every position it passes, each
     // drawn in full from the reduced copy.
     QList<int> values;
     QList<bool> followed;
-    QObject::connect(fixture::compose(f).colourPanel.Slider5, &QSlider::valueChanged, &f, [&](int value) {
-        values.append(value);
-        followed.append(fixture::compose(f).colourPanel.Picture3->background() == QColor(0, value, 0) &&
-                        fixture::same(fixture::compose(f).colourPanel.Picture3->image()) ==
-                            expectedSample(f, QColor(0, value, 0), 0));
-    });
+    QObject::connect(
+        fixture::compose(f).colourPanel.Slider5, &QSlider::valueChanged, &f, [&](int value) {
+            values.append(value);
+            followed.append(fixture::compose(f).colourPanel.Picture3->background() ==
+                                QColor(0, value, 0) &&
+                            fixture::same(fixture::compose(f).colourPanel.Picture3->image()) ==
+                                expectedSample(f, QColor(0, value, 0), 0));
+        });
     const QPoint grip = handleCentre(fixture::compose(f).colourPanel.Slider5);
     sendMouse(fixture::compose(f).colourPanel.Slider5, QEvent::MouseButtonPress, grip);
     for (int up : {10, 40, 100})
         sendMouse(fixture::compose(f).colourPanel.Slider5, QEvent::MouseMove, grip - QPoint(0, up));
-    sendMouse(fixture::compose(f).colourPanel.Slider5, QEvent::MouseButtonRelease, grip - QPoint(0, 100));
+    sendMouse(fixture::compose(f).colourPanel.Slider5, QEvent::MouseButtonRelease,
+              grip - QPoint(0, 100));
     QCOMPARE(values.size(), 3);
     QVERIFY(values[0] > 0 && values[0] < values[1] && values[1] < values[2]);
     QCOMPARE(followed, (QList<bool>{true, true, true}));
@@ -305,15 +323,17 @@ void TestColourising::sampleFollowsEverySliderPosition() {
     QTest::keyClick(fixture::compose(f).colourPanel.Slider5, Qt::Key_Up);
     QCOMPARE(fixture::compose(f).colourPanel.Slider5->value(), 206);
     QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(0, 206, 0));
-    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()), expectedSample(f, QColor(0, 206, 0), 0));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, QColor(0, 206, 0), 0));
     // An operator clicked redraws at once.
     clickOption(fixture::option(f, 6));
-    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()), expectedSample(f, QColor(0, 206, 0), 5));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, QColor(0, 206, 0), 5));
 }
 
 void TestColourising::cancelLeavesEverything() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     const imaging::DibHandle currentDib = fixture::doc(f).current();
     const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
@@ -330,7 +350,7 @@ void TestColourising::cancelLeavesEverything() {
 
 void TestColourising::backgroundClickHidesThePanel() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     QTest::mouseClick(fixture::compose(f).colourPanel.Frame4, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(fixture::compose(f).colourPanel.Frame4->isHidden());
@@ -351,7 +371,7 @@ void TestColourising::refusedInTheFailureState() {
 // library refuses: the box stays white with no picture, and "Confirmer" works on the full one.
 void TestColourising::noReducedCopy() {
     Colouring w(fixture::pattern(20000, 3, 2));
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(fixture::compose(f).colourPanel.Frame4->isVisible());
     QCOMPARE(fixture::compose(f).colourPanel.percent, 0);
     QVERIFY(fixture::compose(f).colourPanel.reduced.isNull());
@@ -368,7 +388,7 @@ void TestColourising::noReducedCopy() {
 
 void TestColourising::failedWriteKeepsThePicture() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     const imaging::DibHandle currentDib = fixture::doc(f).current();
     const QImage buffer = fixture::same(f.Picture1->image());
@@ -389,7 +409,7 @@ void TestColourising::failedWriteKeepsThePicture() {
 // colouring must be what it reduces.
 void TestColourising::eightBitOptionKeepsTheColouring() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     chooseColour(f, QColor(255, 255, 255));
     clickOption(fixture::option(f, 1)); // white, "Positif ou Négatif": all white
     QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);

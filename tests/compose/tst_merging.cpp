@@ -3,15 +3,15 @@
 // buttons clicked, then the second picture placed with real presses, moves and releases on the
 // view; the working file, the undo snapshot and what "Annuler", the menus and another file end.
 #include "../support/menu_driver.h"
-#include "../support/window_fixture.h"
 #include "../support/pdf_pages.h"
+#include "../support/window_fixture.h"
 #include "operator_table.h"
 #include "view_clicks.h"
 
 #include "compose/merging.h"
 #include "compose/reduced_copy.h"
-#include "shell/open_dialog.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
@@ -23,7 +23,7 @@
 #include <QRadioButton>
 
 using fixture::Window;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -66,7 +66,9 @@ struct Merging : Window {
     Merging() : Merging(fixture::pattern(300, 200, 3), fixture::pattern(200, 100, 9)) {}
 
     void load() { QTest::mouseClick(fixture::compose(*form).mergePanel.Command3, Qt::LeftButton); }
-    void confirm() { QTest::mouseClick(fixture::compose(*form).mergePanel.Command5, Qt::LeftButton); }
+    void confirm() {
+        QTest::mouseClick(fixture::compose(*form).mergePanel.Command5, Qt::LeftButton);
+    }
     // The panel's first operator: "Positif ou Négatif".
     QImage mergedAt(int x, int y, int place = 0) const {
         return operator_table::drawn(picture, second, x, y, place);
@@ -101,30 +103,36 @@ private slots:
 
 void TestMerging::panelAsPlaced() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const struct {
         QWidget* control;
         QRectF place;
     } places[] = {
-        {fixture::compose(f).mergePanel.Frame6, {20, 600, 5775, 3735}},      {fixture::compose(f).mergePanel.Frame7, {120, 360, 2655, 3255}},
-        {fixture::option(f, 7), {120, 360, 2415, 375}},   {fixture::option(f, 12), {120, 2760, 2415, 375}},
-        {fixture::compose(f).mergePanel.Command3, {2880, 360, 2775, 375}},   {fixture::compose(f).mergePanel.Command4, {2880, 840, 2775, 375}},
-        {fixture::compose(f).mergePanel.Command5, {2880, 1320, 2775, 375}},  {fixture::compose(f).mergePanel.Label4, {2880, 1800, 2775, 1815}},
+        {fixture::compose(f).mergePanel.Frame6, {20, 600, 5775, 3735}},
+        {fixture::compose(f).mergePanel.Frame7, {120, 360, 2655, 3255}},
+        {fixture::option(f, 7), {120, 360, 2415, 375}},
+        {fixture::option(f, 12), {120, 2760, 2415, 375}},
+        {fixture::compose(f).mergePanel.Command3, {2880, 360, 2775, 375}},
+        {fixture::compose(f).mergePanel.Command4, {2880, 840, 2775, 375}},
+        {fixture::compose(f).mergePanel.Command5, {2880, 1320, 2775, 375}},
+        {fixture::compose(f).mergePanel.Label4, {2880, 1800, 2775, 1815}},
         {fixture::compose(f).mergePanel.Picture4, {2880, 1800, 2775, 1815}},
     };
     for (const auto& p : places)
         QCOMPARE(platform::twipsPlace(*p.control), p.place);
     for (int i = 7; i <= 12; ++i)
         QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 7]));
-    QCOMPARE(fixture::compose(f).mergePanel.Command3->text(), QStringLiteral("Charger la seconde image"));
+    QCOMPARE(fixture::compose(f).mergePanel.Command3->text(),
+             QStringLiteral("Charger la seconde image"));
     QCOMPARE(fixture::compose(f).mergePanel.Command4->text(), QStringLiteral("Annuler"));
     QCOMPARE(fixture::compose(f).mergePanel.Command5->text(), QStringLiteral("Confirmer"));
-    QCOMPARE(fixture::compose(f).mergePanel.Label4->palette().color(QPalette::Window), QColor(128, 255, 255));
+    QCOMPARE(fixture::compose(f).mergePanel.Label4->palette().color(QPalette::Window),
+             QColor(128, 255, 255));
 }
 
 void TestMerging::opening() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(fixture::compose(f).mergePanel.Frame6->isVisible());
     QCOMPARE(f.Text1->text(), compose::mergePanelPrompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
@@ -152,14 +160,15 @@ void TestMerging::loading() {
     QFETCH(int, percent);
     Merging w(fixture::pattern(currentSize.width(), currentSize.height(), 3),
               fixture::pattern(60, 40, 9));
-    Form1& f = *w;
+    MainWindow& f = *w;
     clickOption(fixture::option(f, 10));
     w.load();
     QCOMPARE(w.filterSeen, compose::secondImageFilter);
     QCOMPARE(fixture::compose(f).mergePanel.session.secondImagePath, w.secondPath);
     QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Previewing);
     // The second picture's BMP copy, read back by the library.
-    QCOMPARE(fixture::compose(f).mergePanel.session.secondWorkingPath, compose::SecondWorkingPath(fixture::doc(f)));
+    QCOMPARE(fixture::compose(f).mergePanel.session.secondWorkingPath,
+             compose::SecondWorkingPath(fixture::doc(f)));
     QCOMPARE(compose::PictureOfFile(compose::SecondWorkingPath(fixture::doc(f)))
                  .convertToFormat(QImage::Format_RGB888),
              fixture::same(w.second));
@@ -194,7 +203,7 @@ void TestMerging::loading() {
 
 void TestMerging::unreadableSecondPicture() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QFile garbage(w.secondPath);
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a picture at all");
@@ -217,7 +226,7 @@ void TestMerging::unreadableSecondPicture() {
 // picture, the undo snapshot and the panel stay as they were; placing does not start.
 void TestMerging::copyGoneBeforeConfirmer() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     QVERIFY(QFile::remove(compose::SecondWorkingPath(fixture::doc(f))));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
@@ -236,7 +245,7 @@ void TestMerging::copyGoneBeforeConfirmer() {
 // before any loading, must not combine it.
 void TestMerging::staleCopyNeverCombined() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
     w.load();
     QTest::mouseClick(fixture::compose(f).mergePanel.Command4, Qt::LeftButton);
@@ -269,7 +278,7 @@ void TestMerging::confirmPlacesTheSecondPicture() {
     QFETCH(QPoint, at);
     Merging w(fixture::pattern(300, 200, 3),
               fixture::pattern(secondSize.width(), secondSize.height(), 9));
-    Form1& f = *w;
+    MainWindow& f = *w;
     const imaging::DibHandle before = fixture::doc(f).current();
     const QString opened = fixture::doc(f).openedPath();
     w.load();
@@ -297,7 +306,7 @@ void TestMerging::operatorOfTheMerge_data() {
 void TestMerging::operatorOfTheMerge() {
     QFETCH(int, place);
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     clickOption(fixture::option(f, 7 + place));
     w.confirm();
@@ -313,7 +322,7 @@ void TestMerging::operatorOfTheMerge() {
 void TestMerging::failedConfirmLeavesNothingBehind() {
     constexpr int xorPlace = 4; // "Positif et/ou Positif"
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     clickOption(fixture::option(f, 7 + xorPlace));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
@@ -343,7 +352,7 @@ void TestMerging::failedConfirmLeavesNothingBehind() {
 
 void TestMerging::threeDropsLeaveTheLast() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     const QString hint = compose::placementHintText;
@@ -375,7 +384,7 @@ void TestMerging::threeDropsLeaveTheLast() {
 // second corner only shows the hint; the release then places the picture.
 void TestMerging::hintWithAPendingSelection() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QTest::mouseClick(fixture::compose(f).mergePanel.Command4, Qt::LeftButton);
     driver::choose(f.menus.Clipcpb);
     clicks::rightClick(f, QPointF(10, 10));
@@ -402,7 +411,7 @@ void TestMerging::placingEnds_data() {
 void TestMerging::placingEnds() {
     QFETCH(QString, how);
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     if (how == "Image") {
@@ -424,7 +433,7 @@ void TestMerging::placingEnds() {
 
 void TestMerging::undoAfterDrops() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     clicks::drag(f, QPointF(0, 0), QPointF(70, 80));
@@ -437,7 +446,7 @@ void TestMerging::undoAfterDrops() {
 // A 6000-pixel-wide picture: placing the second at pixel 3000 is 45000 twips, beyond 16 bits.
 void TestMerging::wideSecondPlacement() {
     Merging w(fixture::pattern(6000, 20, 3), fixture::pattern(40, 10, 9));
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(2980, 5));
@@ -449,7 +458,7 @@ void TestMerging::wideSecondPlacement() {
 
 void TestMerging::failedDropKeepsTheLastPlacement() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     clicks::drag(f, QPointF(0, 0), QPointF(20, 30));

@@ -58,7 +58,8 @@ void TestOutsideExchange::programResultComesBack() {
     QVERIFY(fixture::compose(*w).exchange.begin());
     QVERIFY(fixture::doc(*w).refresher().isActive());
     QVERIFY(fixture::compose(*w).exchange.isWatching());
-    QCOMPARE(fixture::doc(*w).undoPicture(), fixture::doc(*w).current()); // undo goes back to before the program
+    QCOMPARE(fixture::doc(*w).undoPicture(),
+             fixture::doc(*w).current()); // undo goes back to before the program
 
     // Nothing new on the clipboard yet: the watch waits, and the picture stays there.
     const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
@@ -78,7 +79,8 @@ void TestOutsideExchange::programResultComesBack() {
     // keeps refreshing.
     const QImage result = fixture::pattern(16, 24, 5);
     QGuiApplication::clipboard()->setImage(result);
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 2000); // the timer's own tick takes it
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(),
+                             2000); // the timer's own tick takes it
     QVERIFY(!fixture::compose(*w).exchange.isWatching());
     QVERIFY(fixture::doc(*w).refresher().isActive());
     QCOMPARE(fixture::workingPicture(*w), fixture::same(result));

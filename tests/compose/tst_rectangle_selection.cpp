@@ -15,7 +15,7 @@
 
 using clicks::rightClick;
 using fixture::Window;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -29,7 +29,8 @@ struct Selecting : Window {
     explicit Selecting(float tpp = 15, const QImage& shown = {})
         : Window(fixture::screen(1024, 768, tpp)) {
         if (!shown.isNull()) picture = shown;
-        QFile::remove(compose::SpecialClipboardPath(fixture::doc(*form))); // left by an earlier window
+        QFile::remove(
+            compose::SpecialClipboardPath(fixture::doc(*form))); // left by an earlier window
         form->show();
         QVERIFY(openPicture(picture));
         driver::choose(form->menus.Clipcpb);
@@ -58,7 +59,7 @@ private slots:
 
 void TestRectangleSelection::startsFromTheMenu() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QCOMPARE(f.Text1->text(), prompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
     QVERIFY(f.Text1->isVisible());
@@ -98,9 +99,10 @@ void TestRectangleSelection::firstCorner() {
     QFETCH(QPoint, corner);
     QFETCH(QString, text);
     Selecting w(tpp);
-    Form1& f = *w;
+    MainWindow& f = *w;
     rightClick(f, at);
-    QCOMPARE(QPoint(fixture::compose(f).selection.clipLeft, fixture::compose(f).selection.clipTop), corner);
+    QCOMPARE(QPoint(fixture::compose(f).selection.clipLeft, fixture::compose(f).selection.clipTop),
+             corner);
     QCOMPARE(f.Text1->text(), text);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
     QVERIFY(f.Text1->isVisible());
@@ -110,7 +112,7 @@ void TestRectangleSelection::firstCorner() {
 
 void TestRectangleSelection::otherButtonsIgnored() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton})
         clicks::click(f, QPointF(30, 40), button);
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::FirstCorner);
@@ -142,7 +144,7 @@ void TestRectangleSelection::secondPointChecked() {
     QFETCH(QPointF, second);
     QFETCH(bool, accepted);
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     rightClick(f, QPointF(20, 30));
     const QByteArray before = fixture::fileHash(fixture::doc(f).workingPath());
     const imaging::DibHandle currentBefore = fixture::doc(f).current();
@@ -172,7 +174,7 @@ void TestRectangleSelection::secondPointChecked() {
 
 void TestRectangleSelection::cutAndUndo() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QString opened = fixture::doc(f).openedPath();
     rightClick(f, QPointF(10, 20));
     clicks::StatusRecord status(f);
@@ -216,7 +218,7 @@ void TestRectangleSelection::cutIsTrueColour() {
         for (int x = 0; x < palette.width(); ++x)
             palette.setPixel(x, y, uint((x / 5 + y / 7) % 16));
     Selecting w(15, palette);
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(imaging::DIBBitsPerPixel(fixture::doc(f).current()) < 24);
     rightClick(f, QPointF(5, 6));
     rightClick(f, QPointF(45, 36));
@@ -227,7 +229,7 @@ void TestRectangleSelection::cutIsTrueColour() {
 
 void TestRectangleSelection::cornerPendingAcrossMenus() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     rightClick(f, QPointF(15, 25));
     for (QMenu* menu : {f.menus.Edition, f.menus.image, f.menus.travail, f.menus.afficher,
                         f.menus.options, f.menus.Sauvegarde})
@@ -242,7 +244,7 @@ void TestRectangleSelection::viewPixelsOfAFittedPicture() {
     // A picture larger than the window is shown reduced; the clicks count pixels of the view,
     // which are taken as pixel numbers of the whole picture.
     Selecting w(15, fixture::pattern(1800, 1300, 6));
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(f.display.scale() > 1.9f);
     QVERIFY(f.Image1->stretch());
     rightClick(f, QPointF(40, 30));
@@ -263,7 +265,7 @@ void TestRectangleSelection::failedCutChangesNothing_data() {
 void TestRectangleSelection::failedCutChangesNothing() {
     QFETCH(QString, how);
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QPointF first(20, 30), second(60, 70);
     if (how == "empty") second = first;
     if (how == "outside") first = QPointF(300, 200), second = QPointF(320, 220);
@@ -293,7 +295,7 @@ void TestRectangleSelection::failedCutChangesNothing() {
 
 void TestRectangleSelection::clipThatCannotBeWritten() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     // An earlier clip with its labels, then a folder where the clip file goes.
     rightClick(f, QPointF(0, 0));
     rightClick(f, QPointF(100, 100));
@@ -302,7 +304,8 @@ void TestRectangleSelection::clipThatCannotBeWritten() {
     fixture::doc(f).setLoadPath(QStringLiteral("elsewhere.bmp"));
     QVERIFY(QFile::remove(compose::SpecialClipboardPath(fixture::doc(f))));
     QVERIFY(QDir().mkdir(compose::SpecialClipboardPath(fixture::doc(f))));
-    const auto removeFolder = qScopeGuard([&f] { QDir().rmdir(compose::SpecialClipboardPath(fixture::doc(f))); });
+    const auto removeFolder =
+        qScopeGuard([&f] { QDir().rmdir(compose::SpecialClipboardPath(fixture::doc(f))); });
     driver::choose(f.menus.Clipcpb);
     rightClick(f, QPointF(10, 20));
     rightClick(f, QPointF(60, 50));

@@ -15,7 +15,7 @@
 using clicks::rightClick;
 using fixture::Window;
 using imaging::DibHandle;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -23,11 +23,11 @@ namespace {
 const QString insertPrompt = QStringLiteral(
     "Cliquez à droite sur le coin supérieur gauche de l'endroit où insérer le Clip.");
 
-QString clipPath(const Form1& f) {
+QString clipPath(const MainWindow& f) {
     return compose::SpecialClipboardPath(fixture::doc(f));
 }
 
-QImage clip(const Form1& f) {
+QImage clip(const MainWindow& f) {
     return fixture::same(QImage(clipPath(f)));
 }
 
@@ -137,7 +137,7 @@ void TestSpecialClipboard::submenuTitles() {
 
 void TestSpecialClipboard::copyThenShow() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage a = fixture::pattern(60, 40, 1);
     QVERIFY(w.show(a, "a.bmp"));
     const QString aPath = fixture::doc(f).loadPath();
@@ -174,7 +174,7 @@ void TestSpecialClipboard::copyRefused_data() {
 void TestSpecialClipboard::copyRefused() {
     QFETCH(bool, pictureShown);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(30, 20, 1), "a.bmp"));
     driver::choose(f.menus.copier);
     const QByteArray earlier = fixture::fileHash(clipPath(f));
@@ -198,7 +198,7 @@ void TestSpecialClipboard::copyRefused() {
 
 void TestSpecialClipboard::showAfterSelection() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(120, 90, 3), "a.bmp"));
     driver::choose(f.menus.Clipcpb);
     rightClick(f, QPointF(10, 10));
@@ -213,7 +213,7 @@ void TestSpecialClipboard::showAfterSelection() {
 
 void TestSpecialClipboard::cutPicture() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(70, 50, 5);
     QVERIFY(w.show(picture, "a.bmp"));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
@@ -221,7 +221,8 @@ void TestSpecialClipboard::cutPicture() {
     QVERIFY(f.Image1->isHidden());
     QVERIFY(f.Image1->fullPicture().isNull());
     QCOMPARE(clip(f), picture);
-    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel,
+             QStringLiteral("d'origine"));
     // Only taken off the screen: the working file and the current picture stay.
     QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), picture);
@@ -247,7 +248,7 @@ void TestSpecialClipboard::insertion() {
     QFETCH(QPointF, at);
     QFETCH(QPoint, corner);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage clipPicture = fixture::pattern(25, 15, 7);
     QVERIFY(w.show(clipPicture, "clip.bmp"));
     driver::choose(f.menus.copier);
@@ -267,7 +268,8 @@ void TestSpecialClipboard::insertion() {
     const QImage expected = inserted(picture, clipPicture, corner, true);
     QCOMPARE(fixture::workingPicture(f), expected);
     QCOMPARE(fixture::currentPicture(f), expected);
-    QCOMPARE(QPoint(fixture::compose(f).selection.clipLeft, fixture::compose(f).selection.clipTop), corner);
+    QCOMPARE(QPoint(fixture::compose(f).selection.clipLeft, fixture::compose(f).selection.clipTop),
+             corner);
     QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: 24 bits")));
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
@@ -280,7 +282,7 @@ void TestSpecialClipboard::insertion() {
 
 void TestSpecialClipboard::twoInsertionsInRow() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage clipPicture = fixture::pattern(20, 20, 9);
     QVERIFY(w.show(clipPicture, "clip.bmp"));
     driver::choose(f.menus.copier);
@@ -299,7 +301,7 @@ void TestSpecialClipboard::twoInsertionsInRow() {
 
 void TestSpecialClipboard::insertionKeepsA256Picture() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage clipPicture = fixture::pattern(20, 10, 11);
     QVERIFY(w.show(clipPicture, "clip.bmp"));
     driver::choose(f.menus.copier);
@@ -314,13 +316,14 @@ void TestSpecialClipboard::insertionKeepsA256Picture() {
 
 void TestSpecialClipboard::emptiedClipboard() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(40, 30, 1), "a.bmp"));
     driver::choose(f.menus.copier);
     driver::choose(f.menus.Viderclp);
     QVERIFY(!QFile::exists(clipPath(f)));
     QCOMPARE(f.Text1->text(), QStringLiteral("Presse-papier spécial")); // left by the opening
-    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel,
+             QStringLiteral("d'origine"));
     driver::choose(f.menus.Viderclp); // again, on an empty clipboard: nothing
     QVERIFY(!QFile::exists(clipPath(f)));
 
@@ -347,7 +350,7 @@ void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether_data() {
 void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether() {
     QFETCH(QString, how);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(60, 40, 2);
     QVERIFY(w.show(fixture::pattern(10, 10, 1), "clip.bmp"));
     driver::choose(f.menus.copier);
@@ -375,7 +378,7 @@ void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether() {
 
 void TestSpecialClipboard::halftoneRefused() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(30, 30, 1), "clip.bmp"));
     driver::choose(f.menus.copier);
     QVERIFY(w.show(fixture::pattern(40, 30, 2), "b.bmp"));
@@ -402,7 +405,7 @@ void TestSpecialClipboard::fullDiskKeepsTheEarlierClip_data() {
 void TestSpecialClipboard::fullDiskKeepsTheEarlierClip() {
     QFETCH(QString, item);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(20, 20, 1), "clip.bmp"));
     driver::choose(f.menus.copier);
     const QByteArray earlier = fixture::fileHash(clipPath(f));
@@ -435,13 +438,14 @@ void TestSpecialClipboard::fullDiskKeepsTheEarlierClip() {
 
 void TestSpecialClipboard::clipLivesAcrossDocumentsUntilShutDown() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(20, 20, 1), "a.bmp"));
     driver::choose(f.menus.copier);
     driver::choose(f.menus.Fusclip);
     driver::openThroughMenu(f, w.appDir.filePath(QStringLiteral("a.bmp")));
     QVERIFY(f.Image1->isVisible());
-    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle); // a new document ends a pending insertion
+    QCOMPARE(fixture::compose(f).selection.state,
+             compose::ClipState::Idle); // a new document ends a pending insertion
     QVERIFY(QFile::exists(clipPath(f)));
     const QString path = clipPath(f);
     f.close();

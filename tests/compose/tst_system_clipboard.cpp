@@ -3,18 +3,18 @@
 // nothing refused, the clipboard emptied, this program's picture read back by xclip, and the
 // clipboard watch taking only a picture put there after it started.
 #include "../support/menu_driver.h"
-#include "../support/window_fixture.h"
 #include "../support/pdf_pages.h"
 #include "../support/transparent_logo.h"
+#include "../support/window_fixture.h"
 #include "../support/xclip.h"
 #include "operator_table.h"
 #include "view_clicks.h"
 
 #include "compose/outside_exchange.h"
 #include "compose/special_clipboard.h"
-#include "shell/open_dialog.h"
 #include "platform/clipboard_image.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QBuffer>
@@ -35,7 +35,7 @@
 using clicks::rightClick;
 using fixture::Window;
 using imaging::DibHandle;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -134,7 +134,9 @@ bool TestSystemClipboard::otherProgramPuts(const QByteArray& data, const QString
     QElapsedTimer clock;
     clock.start();
     int exitCode = -1;
-    while (!support::xclipOut(QStringLiteral("TARGETS"), &exitCode).split('\n').contains(type.toLatin1()))
+    while (!support::xclipOut(QStringLiteral("TARGETS"), &exitCode)
+                .split('\n')
+                .contains(type.toLatin1()))
         if (clock.elapsed() > 10000) return false;
     return changed.count() > 0 || changed.wait(10000);
 }
@@ -153,7 +155,7 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
     QFETCH(QString, type);
     QFETCH(QByteArray, format);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
     const QImage other = blocks(61, 43);
     QVERIFY(otherProgramPuts(encoded(other, format.constData()), type));
@@ -174,7 +176,7 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
 
 void TestSystemClipboard::showWithTheEightBitOption() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     driver::choose(f.menus.huitbit);
     const QImage other = fixture::pattern(64, 48, 9); // more than 256 colours
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
@@ -188,7 +190,7 @@ void TestSystemClipboard::showWithTheEightBitOption() {
 void TestSystemClipboard::showLossyPicture() {
     // A JPEG, as a browser or a camera tool offers it: its size and roughly its colours.
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QImage other(80, 50, QImage::Format_RGB888);
     other.fill(QColor(30, 120, 200));
     QVERIFY(otherProgramPuts(encoded(other, "JPEG"), QStringLiteral("image/jpeg")));
@@ -202,7 +204,7 @@ void TestSystemClipboard::showLossyPicture() {
 
 void TestSystemClipboard::showOnAFullDisk() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     driver::choose(f.menus.Seize); // something to undo
     const QImage before = fixture::currentPicture(f);
     const QString opened = fixture::doc(f).openedPath();
@@ -224,7 +226,7 @@ void TestSystemClipboard::showOnAFullDisk() {
 
 void TestSystemClipboard::insertAnotherProgramsPicture() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
     const QString keptLabel = fixture::compose(f).specialClipboard.keptColourDepthLabel;
     driver::choose(f.menus.Seize); // the picture's label changes; the kept labels do not
@@ -260,7 +262,7 @@ void TestSystemClipboard::insertAnotherProgramsPicture() {
 
 void TestSystemClipboard::insertionIgnoresHalftone() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     driver::choose(f.menus.Demiton);
     QCOMPARE(fixture::doc(f).halftoneShown(), true);
     const QImage halftone = fixture::currentPicture(f);
@@ -286,7 +288,7 @@ void TestSystemClipboard::textOrNothingRefused_data() {
 void TestSystemClipboard::textOrNothingRefused() {
     QFETCH(bool, text);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     if (text) QVERIFY(otherProgramPuts("une phrase copiée", QStringLiteral("UTF8_STRING")));
     const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     const QByteArray clip = fixture::fileHash(compose::SpecialClipboardPath(fixture::doc(f)));
@@ -303,7 +305,7 @@ void TestSystemClipboard::textOrNothingRefused() {
 
 void TestSystemClipboard::insertionNeedsAPicture() {
     Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     f.show();
     QFile::remove(compose::SpecialClipboardPath(fixture::doc(f))); // left by an earlier window
     QVERIFY(otherProgramPuts(encoded(blocks(8, 8), "PNG"), QStringLiteral("image/png")));
@@ -315,7 +317,7 @@ void TestSystemClipboard::insertionNeedsAPicture() {
 
 void TestSystemClipboard::emptyTheClipboard() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(otherProgramPuts("à vider", QStringLiteral("UTF8_STRING")));
     for (bool visible : {true, false}) {
         driver::openMenu(f.menus.Edition);
@@ -341,7 +343,7 @@ void TestSystemClipboard::ourPictureReachesOtherPrograms_data() {
 void TestSystemClipboard::ourPictureReachesOtherPrograms() {
     QFETCH(QString, type);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage ours = fixture::pattern(50, 40, 6);
     platform::PutClipboardImage(ours);
     int exitCode = -1;
@@ -365,7 +367,7 @@ void TestSystemClipboard::watchTakesOnlyANewPicture_data() {
 void TestSystemClipboard::watchTakesOnlyANewPicture() {
     QFETCH(bool, textBefore);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage earlier = blocks(9, 9, 3);
     if (textBefore)
         QVERIFY(otherProgramPuts("copié avant", QStringLiteral("UTF8_STRING")));
@@ -381,7 +383,8 @@ void TestSystemClipboard::watchTakesOnlyANewPicture() {
     if (textBefore) {
         QCOMPARE(clipboardText(), QByteArray("copié avant"));
     } else {
-        QCOMPARE(fixture::same(QImage::fromData(support::xclipOut("image/png", &exitCode))), earlier);
+        QCOMPARE(fixture::same(QImage::fromData(support::xclipOut("image/png", &exitCode))),
+                 earlier);
     }
 
     // The outside program hands its result over: the watch takes it and stops.
@@ -407,7 +410,7 @@ void TestSystemClipboard::transparencyLaidOnWhite_data() {
 void TestSystemClipboard::transparencyLaidOnWhite() {
     QFETCH(QString, route);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage logo = support::transparentLogo(40, 30);
     if (route == QLatin1String("watch")) QVERIFY(fixture::compose(f).exchange.begin());
     QVERIFY(otherProgramPuts(encoded(logo, "PNG"), QStringLiteral("image/png")));
@@ -416,7 +419,8 @@ void TestSystemClipboard::transparencyLaidOnWhite() {
         QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
     } else if (route == QLatin1String("insert")) {
         driver::choose(f.menus.insppwin);
-        QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))), support::onWhite(logo));
+        QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))),
+                 support::onWhite(logo));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(f).exchange.isWatching(), 5000);
         QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
@@ -437,7 +441,7 @@ void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture() {
     if (command == QLatin1String("print") && !pdf::toolsInstalled())
         QSKIP("poppler-utils (pdfimages) missing");
     Shown w; // a 120 x 90 picture
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(otherProgramPuts(encoded(blocks(50, 40), "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
     QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
@@ -453,9 +457,7 @@ void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture() {
         const QImage second = blocks(60, 30, 2);
         const QString secondPath = w.appDir.filePath(QStringLiteral("second.bmp"));
         QVERIFY(second.save(secondPath, "BMP"));
-        f.fileDialog.script = [secondPath](const QString&, const QString&) {
-            return secondPath;
-        };
+        f.fileDialog.script = [secondPath](const QString&, const QString&) { return secondPath; };
         driver::choose(f.menus.fusion);
         QTest::mouseClick(fixture::compose(f).mergePanel.Command3, Qt::LeftButton);
         QTest::mouseClick(fixture::compose(f).mergePanel.Command5, Qt::LeftButton);

@@ -39,16 +39,16 @@ void TestViewMouse::pressAction_data() {
     QTest::newRow("idle") << MergeState::Idle << ClipState::Idle << right << ViewMouseAction::None;
     QTest::newRow("second picture loaded, idle")
         << MergeState::Previewing << ClipState::Idle << right << ViewMouseAction::None;
-    QTest::newRow("first corner")
-        << MergeState::Idle << ClipState::FirstCorner << right << ViewMouseAction::FirstCorner;
+    QTest::newRow("first corner") << MergeState::Idle << ClipState::FirstCorner << right
+                                  << ViewMouseAction::FirstCorner;
     QTest::newRow("first corner, left")
         << MergeState::Idle << ClipState::FirstCorner << left << ViewMouseAction::None;
     QTest::newRow("second corner")
         << MergeState::Idle << ClipState::SecondCorner << right << ViewMouseAction::SecondCorner;
     QTest::newRow("second corner, middle")
         << MergeState::Idle << ClipState::SecondCorner << middle << ViewMouseAction::None;
-    QTest::newRow("insertion")
-        << MergeState::Idle << ClipState::InsertionPoint << right << ViewMouseAction::InsertClip;
+    QTest::newRow("insertion") << MergeState::Idle << ClipState::InsertionPoint << right
+                               << ViewMouseAction::InsertClip;
     QTest::newRow("insertion, left")
         << MergeState::Idle << ClipState::InsertionPoint << left << ViewMouseAction::None;
     QTest::newRow("merge loaded, clip pending") << MergeState::Previewing << ClipState::SecondCorner

@@ -1,6 +1,6 @@
 // Deleting the opened source file through "Editer" > "Supprimer le fichier" > "Oui" / "Non".
-#include "../support/menu_driver.h"
 #include "../support/document_window.h"
+#include "../support/menu_driver.h"
 
 #include "document/operation.h"
 

@@ -6,11 +6,11 @@
 #include "../support/window_fixture.h"
 #include "../test_data.h"
 
-#include "shell/open_dialog.h"
 #include "document/open_image.h"
 #include "document/open_picture.h"
 #include "platform/process_start.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QClipboard>
@@ -113,7 +113,8 @@ void TestOpen::routing() {
     } else {
         QVERIFY(!shown);
         QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
-        QCOMPARE(fixture::documentPart(*w).converterWatch.isActive(), route == QLatin1String("converter"));
+        QCOMPARE(fixture::documentPart(*w).converterWatch.isActive(),
+                 route == QLatin1String("converter"));
         QCOMPARE(w->Text1->text() == shell::programMissingText, route == QLatin1String("missing"));
         QVERIFY(w->Text1->isHidden()); // the message stays unseen: ResetDocument hid the line
     }

@@ -6,9 +6,9 @@
 #include "../support/window_fixture.h"
 #include "../test_data.h"
 
-#include "shell/open_dialog.h"
 #include "document/open_image.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QDir>
@@ -79,7 +79,8 @@ void TestOpenAsChosen::routes() {
     } else {
         QVERIFY(!shown);
         QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
-        QCOMPARE(fixture::documentPart(*w).converterWatch.isActive(), route == QLatin1String("converter"));
+        QCOMPARE(fixture::documentPart(*w).converterWatch.isActive(),
+                 route == QLatin1String("converter"));
     }
 }
 

@@ -1,8 +1,8 @@
 // The converter route on a real X server (Xvfb): the shipped sample converter runs as a real
 // process, puts the picture on the X clipboard with xclip, and the converter watch (Timer3)
 // takes it into provis.bmp and the working file.
-#include "../support/menu_driver.h"
 #include "../support/document_window.h"
+#include "../support/menu_driver.h"
 #include "../support/transparent_logo.h"
 
 #include "shell/controls.h"

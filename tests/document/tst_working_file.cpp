@@ -17,7 +17,7 @@
 #include <QtTest>
 
 using imaging::DibHandle;
-using shell::Form1;
+using shell::MainWindow;
 
 namespace {
 
@@ -30,11 +30,11 @@ QImage pixels(DibHandle dib) {
 
 // One operation as the operation menus run it: busy, snapshot, routine, commit with the label
 // (and the halftone flag, when given).
-void operate(Form1& f, DibHandle (*routine)(DibHandle), const QString& label,
+void operate(MainWindow& f, DibHandle (*routine)(DibHandle), const QString& label,
              std::optional<bool> halftone = {}) {
-    document::Run(fixture::doc(f),
-                  {.routine = routine,
-                   .result = {.colourDepthLabel = label, .halftoneShown = halftone}});
+    document::Run(
+        fixture::doc(f),
+        {.routine = routine, .result = {.colourDepthLabel = label, .halftoneShown = halftone}});
 }
 
 DibHandle mirror(DibHandle dib) {
@@ -47,19 +47,25 @@ DibHandle failing(DibHandle) {
     return 0;
 }
 
-void showAllPanels(Form1& f) {
-    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1), static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3), static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
+void showAllPanels(MainWindow& f) {
+    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3),
+                           static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
                            static_cast<QWidget*>(fixture::compose(f).mergePanel.Frame6)})
         frame->show();
     if (fixture::doc(f).pictureShown()) fixture::compose(f).exchange.begin();
     fixture::documentPart(f).converterWatch.start();
 }
 
-bool panelsHidden(Form1& f) {
-    return fixture::operations(f).panels.Frame1->isHidden() && fixture::operations(f).panels.Frame2->isHidden() && fixture::operations(f).panels.Frame3->isHidden() &&
-           fixture::compose(f).colourPanel.Frame4->isHidden() && fixture::compose(f).mergePanel.Frame6->isHidden() && !fixture::doc(f).refresher().isActive() &&
-           !fixture::compose(f).exchange.isWatching() && !fixture::documentPart(f).converterWatch.isActive();
+bool panelsHidden(MainWindow& f) {
+    return fixture::operations(f).panels.Frame1->isHidden() &&
+           fixture::operations(f).panels.Frame2->isHidden() &&
+           fixture::operations(f).panels.Frame3->isHidden() &&
+           fixture::compose(f).colourPanel.Frame4->isHidden() &&
+           fixture::compose(f).mergePanel.Frame6->isHidden() &&
+           !fixture::doc(f).refresher().isActive() && !fixture::compose(f).exchange.isWatching() &&
+           !fixture::documentPart(f).converterWatch.isActive();
 }
 
 } // namespace
@@ -92,7 +98,7 @@ void TestWorkingFile::operationMenusWithoutDocument_data() {
 void TestWorkingFile::operationMenusWithoutDocument() {
     QFETCH(QString, menu);
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     showAllPanels(f);
     emit f.findChild<QMenu*>(menu)->aboutToShow();
     QVERIFY(panelsHidden(f));
@@ -105,7 +111,7 @@ void TestWorkingFile::operationMenusWithoutDocument() {
 
 void TestWorkingFile::optionsAndSaveMenus() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(40, 30)));
     const QString status = f.Text1->text();
 
@@ -130,7 +136,7 @@ void TestWorkingFile::openMenuKeepsClipboard() {
     // Opening "Ouvrir" hides the panels and stops the timers; what the user copied stays on the
     // clipboard (the converter watch takes only what comes after its start).
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QGuiApplication::clipboard()->setImage(fixture::pattern(4, 4));
     showAllPanels(f);
     emit f.menus.Ouvrir->aboutToShow();
@@ -141,7 +147,7 @@ void TestWorkingFile::openMenuKeepsClipboard() {
 
 void TestWorkingFile::openingMenuReadsWorkingFile() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(40, 30)));
     // An outside program changes the working file; a failure is on the status line.
     const QImage changed = fixture::pattern(25, 35, 9);
@@ -170,7 +176,7 @@ void TestWorkingFile::openingMenuReadsWorkingFile() {
 
 void TestWorkingFile::commit() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(40, 30);
     QVERIFY(w.openPicture(picture));
     operate(f, mirror, QStringLiteral("24 bits"));
@@ -187,7 +193,7 @@ void TestWorkingFile::commit() {
 
 void TestWorkingFile::commitFailures() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(40, 30);
     QVERIFY(w.openPicture(picture));
     const DibHandle before = fixture::doc(f).current();
@@ -219,7 +225,7 @@ void TestWorkingFile::commitFailures() {
 
 void TestWorkingFile::undoTwice() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(40, 30);
     QVERIFY(w.openPicture(picture, "chat.bmp"));
     operate(f, mirror, QStringLiteral("24 bits"), true);
@@ -243,7 +249,7 @@ void TestWorkingFile::undoTwice() {
 
 void TestWorkingFile::undoWithNothingToUndo() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     f.menus.defaire->trigger(); // no document at all
     QVERIFY(f.status.failureShown());
 
@@ -256,7 +262,7 @@ void TestWorkingFile::undoWithNothingToUndo() {
 
 void TestWorkingFile::undoAfterFailure() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(40, 30);
     QVERIFY(w.openPicture(picture));
     operate(f, failing, QStringLiteral("2"));
@@ -275,7 +281,7 @@ void TestWorkingFile::undoAfterFailure() {
 
 void TestWorkingFile::imagesReleasedWhenUnnamed() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(40, 30)));
     const DibHandle opened = fixture::doc(f).current();
     operate(f, mirror, QStringLiteral("24 bits"));
@@ -306,7 +312,7 @@ void TestWorkingFile::imagesReleasedWhenUnnamed() {
 
 void TestWorkingFile::resetDocument() {
     fixture::Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     // A picture larger than the window: fitted, with a scale of its own.
     QVERIFY(w.openPicture(fixture::pattern(2000, 1500)));
     QVERIFY(f.display.scale() > 1);

@@ -1,9 +1,9 @@
 // The about window of lumbrado through the "Aide" menu: its looks, modal over the program's
 // windows, "OK" closing it, and the three lines it writes on its surface each time it becomes
 // the active window, below the earlier ones.
+#include "../support/accessible_window.h"
 #include "../support/menu_driver.h"
 #include "../support/window_fixture.h"
-#include "../support/accessible_window.h"
 
 #include "launcher/about_window.h"
 

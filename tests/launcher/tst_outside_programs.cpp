@@ -237,9 +237,9 @@ void TestOutsidePrograms::programWordsAndWorkingFile() {
     Programs programs;
     Shown w(programs);
     driver::choose(w->menus.T[6]);
-    QCOMPARE(
-        programs.waitForRecord(QStringLiteral("program-arguments")),
-        (QStringList{QStringLiteral("un mot"), QStringLiteral("deux"), fixture::doc(*w).workingPath()}));
+    QCOMPARE(programs.waitForRecord(QStringLiteral("program-arguments")),
+             (QStringList{QStringLiteral("un mot"), QStringLiteral("deux"),
+                          fixture::doc(*w).workingPath()}));
 }
 
 void TestOutsidePrograms::programsThatDoNotStartShowNothing_data() {

@@ -18,7 +18,7 @@ namespace busy {
 // The menus that lead to an item from the menu bar, the first one on the bar. (A menu of the bar
 // also sits in the bar's overflow menu once the bar was too narrow for it; that one is not on
 // the way.)
-inline QList<QMenu*> pathFromBar(shell::Form1& form, QAction* item) {
+inline QList<QMenu*> pathFromBar(shell::MainWindow& form, QAction* item) {
     QList<QMenu*> path = shell::MenuPath(item);
     while (!path.isEmpty() && !form.menuBar()->actions().contains(path.first()->menuAction()))
         path.removeFirst();
@@ -27,7 +27,7 @@ inline QList<QMenu*> pathFromBar(shell::Form1& form, QAction* item) {
 
 // The menus on the way to an item opened as a user opens them with the keyboard: the menu bar
 // opens the first, each menu the next. The item is made the current one of the last.
-inline void openMenusTo(shell::Form1& form, QAction* item) {
+inline void openMenusTo(shell::MainWindow& form, QAction* item) {
     const QList<QMenu*> path = pathFromBar(form, item);
     QVERIFY(!path.isEmpty());
     form.menuBar()->setActiveAction(path.first()->menuAction());
@@ -39,13 +39,13 @@ inline void openMenusTo(shell::Form1& form, QAction* item) {
 }
 
 // Return on the item of the menus openMenusTo opened: Qt closes them all, then the item runs.
-inline void pressReturn(shell::Form1& form, QAction* item) {
+inline void pressReturn(shell::MainWindow& form, QAction* item) {
     const QList<QMenu*> path = pathFromBar(form, item);
     QVERIFY(!path.isEmpty());
     QTest::keyClick(path.last(), Qt::Key_Return);
 }
 
-inline void chooseAsUser(shell::Form1& form, QAction* item) {
+inline void chooseAsUser(shell::MainWindow& form, QAction* item) {
     openMenusTo(form, item);
     pressReturn(form, item);
 }

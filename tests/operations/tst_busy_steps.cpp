@@ -5,10 +5,10 @@
 // screen while the step works. Nothing handles events inside a step: no timer tick runs there.
 #include "busy_fixture.h"
 
-#include "shell/open_dialog.h"
-#include "operations/form4.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ struct Painted {
 // painted cover it.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(shell::Form1& watched) : form(watched) {
+    explicit PaintWatch(shell::MainWindow& watched) : form(watched) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -59,13 +59,13 @@ protected:
     }
 
 private:
-    shell::Form1& form;
+    shell::MainWindow& form;
     QRegion painted;
 };
 
 // The window as the screen shows it now (the offscreen platform's screen holds what the window
 // painted last), without handling any event.
-QImage onScreen(shell::Form1& form) {
+QImage onScreen(shell::MainWindow& form) {
     return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -146,7 +146,7 @@ void TestBusySteps::stepsPaintTheWindowFirst() {
         QVERIFY(w->Text1->text().startsWith(QStringLiteral("Fichier sauvegardé: ")));
     else if (item != QLatin1String("colori"))
         QVERIFY(w->Text1->text() != shell::failureText);
-    if (operations::Form4* waves = fixture::operations(*w).wave.window.data()) waves->close();
+    if (operations::WaveWindow* waves = fixture::operations(*w).wave.window.data()) waves->close();
     QTest::qWait(20);
     QVERIFY(ticked);
 }
@@ -170,9 +170,7 @@ void TestBusySteps::closedPanelLeavesTheScreen() {
         driver::choose(w->menus.fusion);
         const QString second = w.appDir.filePath(QStringLiteral("second.bmp"));
         QVERIFY(solid(200, 150, QColor(0, 0, 200)).save(second, "BMP"));
-        (*w).fileDialog.script = [second](const QString&, const QString&) {
-            return second;
-        };
+        (*w).fileDialog.script = [second](const QString&, const QString&) { return second; };
         QTest::mouseClick(fixture::compose(*w).mergePanel.Command3, Qt::LeftButton);
         confirm = fixture::compose(*w).mergePanel.Command5;
     }

@@ -183,20 +183,22 @@ void TestOperationMenus::guardsAndLabels() {
     QCOMPARE(fixture::doc(*w).colourDepthLabel(), labelAfter);
     const bool changed = fixture::fileHash(fixture::doc(*w).workingPath()) != before;
     if (outcome == QLatin1String("runs")) {
-        QVERIFY(fixture::doc(*w).undoPicture() != 0);                        // the step's snapshot was taken
+        QVERIFY(fixture::doc(*w).undoPicture() != 0);          // the step's snapshot was taken
         QVERIFY(changed || item == QLatin1String("Vraicoul")); // a 24-bit copy of a 24-bit one
         QCOMPARE(w->Text1->textColour(), shell::colours::darkBlue);
         QVERIFY(w->Text1->text().endsWith(QStringLiteral("       C: ") + labelAfter));
     } else {
         QVERIFY(!changed);
-        QVERIFY(!fixture::operations(*w).panels.Frame1->isVisibleTo(w.form) || outcome == QLatin1String("panel"));
+        QVERIFY(!fixture::operations(*w).panels.Frame1->isVisibleTo(w.form) ||
+                outcome == QLatin1String("panel"));
         if (outcome == QLatin1String("failure")) {
             QCOMPARE(w->Text1->text(), shell::failureText);
         } else {
             QVERIFY(w->Text1->text() != shell::failureText);
         }
         if (outcome == QLatin1String("panel")) {
-            QVERIFY(fixture::operations(*w).panels.Frame1->isVisibleTo(w.form) || fixture::operations(*w).panels.Frame2->isVisibleTo(w.form));
+            QVERIFY(fixture::operations(*w).panels.Frame1->isVisibleTo(w.form) ||
+                    fixture::operations(*w).panels.Frame2->isVisibleTo(w.form));
             QVERIFY(fixture::doc(*w).undoPicture() != 0); // the snapshot the panel works from
         } else {
             QCOMPARE(fixture::doc(*w).undoPicture(), undoBefore);
@@ -213,7 +215,9 @@ void TestOperationMenus::nothingRunsWithoutPicture() {
         driver::choose(action);
         QCOMPARE(w->Text1->text(), shell::failureText);
         QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
-        for (QWidget* frame : {fixture::operations(*w).panels.Frame1, fixture::operations(*w).panels.Frame2, fixture::operations(*w).panels.Frame3})
+        for (QWidget* frame :
+             {fixture::operations(*w).panels.Frame1, fixture::operations(*w).panels.Frame2,
+              fixture::operations(*w).panels.Frame3})
             QVERIFY2(!frame->isVisibleTo(w.form), qPrintable(action->objectName()));
     }
 }
@@ -447,7 +451,8 @@ void TestOperationMenus::zoomAndResample() {
 
     // Resampling: every position of the move, each from the snapshot.
     driver::choose(w->menus.rechan);
-    QCOMPARE(fixture::operations(*w).panels.Frame3->title(), QStringLiteral("Rééchantillonnage (10 à 200%)"));
+    QCOMPARE(fixture::operations(*w).panels.Frame3->title(),
+             QStringLiteral("Rééchantillonnage (10 à 200%)"));
     QVERIFY(fixture::operations(*w).panels.Slider3->isVisibleTo(w.form));
     QVERIFY(!fixture::operations(*w).panels.Slider7->isVisibleTo(w.form));
     fixture::operations(*w).panels.Slider3->setSliderDown(true);
@@ -621,7 +626,8 @@ void TestOperationMenus::openingWithEightBitOption() {
     QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 256"));
     QVERIFY(w->Text1->text().endsWith(QStringLiteral("C:  256")));
     QVERIFY(fixture::doc(*w).fullColourCopy() != 0);
-    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).fullColourCopy())), fixture::same(QImage(path)));
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).fullColourCopy())),
+             fixture::same(QImage(path)));
     QVERIFY(imaging::DIBBitsPerPixel(fixture::doc(*w).current()) <= 8);
     // " 256" is not "256": the 256 item reduces to 255.
     driver::choose(w->menus.Deucen);

@@ -6,7 +6,7 @@
 
 #include "../support/window_fixture.h"
 
-#include "operations/form4.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 
 #include <QGuiApplication>
@@ -35,7 +35,7 @@ void TestWaveClipboard::confirmedPictureReachesOtherPrograms() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(90, 70, 6)));
     driver::choose(w->menus.Deform);
-    operations::Form4* wave = fixture::operations(*w).wave.window.data();
+    operations::WaveWindow* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     driver::drag(wave->VEnergy, {85});
     driver::drag(wave->HWave, {4});

@@ -1,16 +1,16 @@
 // The wave window through the main window's menus, as a user drives it: the two items and their
-// guards, Form4 as it loads, the preview's size and place, the scroll bars and options moved by
-// user moves, "Confirmer" reaching the working file once through the clipboard watch,
-// "Annuler", the frame of "Image redimensionnée" and its undo, one window per main window, and
-// shut-down closing it. The offscreen platform's clipboard is this process's own, which is all
-// the watch looks at.
+// guards, WaveWindow as it loads, the preview's size and place, the scroll bars and options moved
+// by user moves, "Confirmer" reaching the working file once through the clipboard watch, "Annuler",
+// the frame of "Image redimensionnée" and its undo, one window per main window, and shut-down
+// closing it. The offscreen platform's clipboard is this process's own, which is all the watch
+// looks at.
 #include "../support/accessible_window.h"
 #include "../support/menu_driver.h"
 
 #include "../support/window_fixture.h"
 
-#include "operations/form4.h"
 #include "operations/wave_deformation.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
@@ -25,7 +25,7 @@
 #include <QTimer>
 
 using fixture::Window;
-using operations::Form4;
+using operations::WaveWindow;
 
 namespace {
 
@@ -56,7 +56,7 @@ QImage framed(const QImage& picture) {
 // The wave window opened on a picture through "Dimension d'origine".
 struct Opened : Window {
     QImage picture;
-    Form4* wave = nullptr;
+    WaveWindow* wave = nullptr;
     explicit Opened(const QImage& shown = fixture::pattern(80, 60, 5)) : picture(shown) {
         if (!openPicture(picture)) return;
         driver::choose(form->menus.Deform);
@@ -106,7 +106,7 @@ void TestWaveWindow::refusedWithoutPicture() {
 
 void TestWaveWindow::windowAsLoaded() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     QVERIFY(f->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral(" Pour déformer l'image, déplacez les curseurs"));
@@ -117,7 +117,7 @@ void TestWaveWindow::windowAsLoaded() {
     QCOMPARE(f->palette().color(QPalette::Window), QColor(128, 128, 0));
     QVERIFY(f->font().bold());
     QCOMPARE(f->font().pointSizeF(), 12.0);
-    QCOMPARE(f->pos(), QPoint(40, 80)); // 600 twips from the left, 1200 from the top
+    QCOMPARE(f->pos(), QPoint(40, 80));  // 600 twips from the left, 1200 from the top
     QCOMPARE(f->parentWidget(), w.form); // shut-down closes it with the main window
     // The main window stays usable beside it.
     QCOMPARE(f->windowModality(), Qt::NonModal);
@@ -206,7 +206,7 @@ void TestWaveWindow::previewSizeAndPlace() {
 
 void TestWaveWindow::settingsRenderFromThePicture() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     const QImage& picture = w.picture;
     const int width = picture.width();
@@ -255,7 +255,7 @@ void TestWaveWindow::settingsRenderFromThePicture() {
 
 void TestWaveWindow::dragAppliesWhereItEnds() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     f->VEnergy->setSliderDown(true);
     f->VEnergy->setSliderPosition(90);
@@ -269,7 +269,7 @@ void TestWaveWindow::dragAppliesWhereItEnds() {
 
 void TestWaveWindow::accessibilitySetsScrollBars() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     // What a screen reader does: find the bar by its name and set its value.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f);
@@ -291,7 +291,7 @@ void TestWaveWindow::accessibilitySetsScrollBars() {
 
 void TestWaveWindow::confirmReachesWorkingFileOnce() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     driver::drag(f->VEnergy, {80});
     const QImage first = fixture::same(f->result());
@@ -336,7 +336,7 @@ void TestWaveWindow::frameCancelAndUndo() {
     driver::choose(w->menus.Bordage);
     // The framed picture is in the working file at once, and it is the one the window deforms.
     QCOMPARE(fixture::workingPicture(*w), framed(picture));
-    Form4* wave = fixture::operations(*w).wave.window.data();
+    WaveWindow* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     QCOMPARE(fixture::same(wave->source()), framed(picture));
     QVERIFY(fixture::doc(*w).refresher().isActive());
@@ -359,7 +359,7 @@ void TestWaveWindow::frameKeepsEveryPixel() {
             picture.setPixel(x, y, qRgb(8 * x + 1, 12 * y + 1, 200));
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Bordage);
-    Form4* wave = fixture::operations(*w).wave.window.data();
+    WaveWindow* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     driver::drag(wave->VEnergy, {0});
     driver::drag(wave->HEnergy, {100});
@@ -378,14 +378,14 @@ void TestWaveWindow::frameKeepsEveryPixel() {
 
 void TestWaveWindow::secondOpeningBringsTheSameWindow() {
     Opened w;
-    Form4* first = w.wave;
+    WaveWindow* first = w.wave;
     QVERIFY(first);
     driver::drag(first->VEnergy, {70});
     driver::choose(w->menus.Deform);
     QCOMPARE(fixture::operations(*w).wave.window.data(), first);
     QCOMPARE(first->VEnergy->value(), 70); // not loaded again
     QCOMPARE(first->waveRendered, qint16(1));
-    QCOMPARE(w->findChildren<Form4*>().size(), 1);
+    QCOMPARE(w->findChildren<WaveWindow*>().size(), 1);
     QVERIFY(first->isVisible());
     // The item still starts the exchange with a new snapshot.
     QVERIFY(fixture::compose(*w).exchange.isWatching());
@@ -421,7 +421,7 @@ void TestWaveWindow::unreadableOrUnwritableWorkingFile() {
 
 void TestWaveWindow::shutDownClosesTheWindow() {
     Opened w;
-    QPointer<Form4> wave = w.wave;
+    QPointer<WaveWindow> wave = w.wave;
     QVERIFY(wave);
     w->close();
     QTRY_VERIFY(wave.isNull());

@@ -6,11 +6,11 @@
 #include "../support/menu_driver.h"
 #include "../support/window_fixture.h"
 
-#include "shell/open_dialog.h"
 #include "imaging/dib.h"
 #include "imaging/error_report.h"
 #include "output/save_name.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QFileDialog>
@@ -50,9 +50,8 @@ struct DialogShown {
 void answerSaves(Window& w, const QString& folder, const QStringList& answers,
                  QList<DialogShown>& shown) {
     auto left = std::make_shared<QStringList>(answers);
-    shell::Form1* form = w.form;
-    (*w).fileDialog.saveScript = [=, &shown](const QString& filter,
-                                                        const QString& proposal) {
+    shell::MainWindow* form = w.form;
+    (*w).fileDialog.saveScript = [=, &shown](const QString& filter, const QString& proposal) {
         shown.append({filter, proposal, form->Text1->text()});
         const QString answer = left->isEmpty() ? QString() : left->takeFirst();
         if (answer == QLatin1String("=")) return proposal;

@@ -71,7 +71,8 @@ void ClipboardX11::failedChartLeavesTheClipboardAlone() {
     owner.write("held by another program");
     owner.closeWriteChannel();
     int exitCode = -1;
-    QTRY_COMPARE(support::xclipOut("UTF8_STRING", &exitCode), QByteArray("held by another program"));
+    QTRY_COMPARE(support::xclipOut("UTF8_STRING", &exitCode),
+                 QByteArray("held by another program"));
 
     // The chart cannot be written: a folder stands where it goes.
     QFile::remove(shadechart::ChartPath());
@@ -95,7 +96,8 @@ void ClipboardX11::programStartsCentredAtItsDesignSize() {
     QByteArray info;
     int exitCode = -1;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (info = support::runServing("xwininfo", {"-name", " Quelbrin"}, &exitCode), exitCode == 0), 15000);
+        (info = support::runServing("xwininfo", {"-name", " Quelbrin"}, &exitCode), exitCode == 0),
+        15000);
     quelbrin.terminate();
     quelbrin.waitForFinished();
 

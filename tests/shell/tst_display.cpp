@@ -126,7 +126,7 @@ void TestDisplay::refreshShowsWorkingFile() {
     fixture::DocumentWindow w(fixture::screen(1024, 768));
     const QImage picture = fixture::pattern(640, 480);
     QVERIFY(w.openPicture(picture, "chat.bmp"));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     const QString path = w.appDir.filePath("chat.bmp");
     QCOMPARE(f.Text1->text(), QStringLiteral("%1        480 x 640          %2 K       C: d'origine")
                                   .arg(path)
@@ -150,7 +150,7 @@ void TestDisplay::refreshShowsWorkingFile() {
 void TestDisplay::refreshFitsBigPicture() {
     fixture::DocumentWindow w(fixture::screen(800, 600));
     QVERIFY(w.openPicture(fixture::pattern(1600, 600)));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(f.Image1->stretch());
     const float scale = 1600.f * 15 / (0.9f * 12000.f);
     QCOMPARE(f.display.scale(), scale);
@@ -184,7 +184,7 @@ void TestDisplay::viewHasPictureSize() {
     fixture::DocumentWindow w(fixture::screen(1024, 768, tpp));
     const QImage picture = fixture::pattern(width, height, 3);
     QVERIFY(w.openPicture(picture));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(!f.Image1->stretch());
     QCOMPARE(f.Image1->size(), QSize(width, height));
     // The window as the screen shows it: the view's place on it holds every pixel of the picture.
@@ -197,7 +197,7 @@ void TestDisplay::viewHasPictureSize() {
 
 void TestDisplay::refreshFailsSilently() {
     fixture::DocumentWindow w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     // No working file yet: nothing happens, Timer1 goes on ticking.
     QFile::remove(fixture::doc(f).workingPath());
     fixture::doc(f).refresher().start();
@@ -225,7 +225,7 @@ void TestDisplay::bigFileStillDisplays() {
     QImage picture(5000, 2200, QImage::Format_RGB888);
     picture.fill(QColor(10, 200, 30));
     QVERIFY(w.openPicture(picture));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QCOMPARE(QFileInfo(fixture::doc(f).workingPath()).size(), qint64(33000054));
     QVERIFY(f.Text1->text().endsWith(
         QStringLiteral(" 2200 x 5000          33000 K       C: d'origine")));
@@ -234,7 +234,7 @@ void TestDisplay::bigFileStillDisplays() {
 
 void TestDisplay::tickFollowsChangedFile() {
     fixture::DocumentWindow w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 1)));
     // Another program rewrites the working file with a picture of the same size and bytes, at
     // once (within the same second): the next tick must show it.
@@ -257,8 +257,8 @@ void TestDisplay::tickFollowsChangedFile() {
         file.write(buffer.data());
     }
     const timespec times[2] = {before.st_atim, before.st_mtim};
-    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(fixture::doc(f).workingPath()).constData(), times, 0) ==
-            0);
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(fixture::doc(f).workingPath()).constData(),
+                        times, 0) == 0);
     fixture::doc(f).refresh();
     QCOMPARE(fixture::same(f.Image1->image()), third);
     QCOMPARE(fixture::same(f.Picture1->image()), third);
@@ -266,7 +266,7 @@ void TestDisplay::tickFollowsChangedFile() {
 
 void TestDisplay::statusOperations() {
     fixture::DocumentWindow w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(f.Text1->isHidden());
 
     // Program missing while the status line is hidden: nothing shows, Timer1 stops.

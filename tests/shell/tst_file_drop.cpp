@@ -114,9 +114,8 @@ void TestFileDrop::drops() {
     QVERIFY(QTest::qWaitForWindowExposed(w.form));
     w->Text1->setText(QStringLiteral("Texte du statut"));
     w->Text1->show();
-    const QPoint at = where == "status line"
-                          ? w->Text1->mapTo(w.form, w->Text1->rect().center())
-                          : w->canvas->mapTo(w.form, w->canvas->rect().center());
+    const QPoint at = where == "status line" ? w->Text1->mapTo(w.form, w->Text1->rect().center())
+                                             : w->canvas->mapTo(w.form, w->canvas->rect().center());
     QCOMPARE(w->childAt(at), where == "status line" ? static_cast<QWidget*>(w->Text1)
                                                     : static_cast<QWidget*>(w->canvas));
 

@@ -4,9 +4,9 @@
 #include "../support/menu_driver.h"
 #include "../support/window_fixture.h"
 
-#include "shell/open_dialog.h"
 #include "shell/controls.h"
 #include "shell/menu_keys.h"
+#include "shell/open_dialog.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -18,7 +18,7 @@ using fixture::Window;
 namespace {
 
 // Shows the window and makes it the active one, where a key reaches the menu bar's shortcuts.
-bool activate(shell::Form1& form) {
+bool activate(shell::MainWindow& form) {
     form.show();
     QApplication::setActiveWindow(&form);
     return QTest::qWaitForWindowActive(&form);
@@ -68,9 +68,7 @@ void TestMenuKeys::keys() {
     QVERIFY(w.started.ok);
     // The dialogs the items show answer with a cancel.
     (*w).fileDialog.script = [](const QString&, const QString&) { return QString(); };
-    (*w).fileDialog.saveScript = [](const QString&, const QString&) {
-        return QString();
-    };
+    (*w).fileDialog.saveScript = [](const QString&, const QString&) { return QString(); };
     QAction* action = nullptr;
     for (QAction* a : w->findChildren<QAction*>(item))
         if (a->menu() == nullptr) action = a;

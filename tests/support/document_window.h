@@ -58,19 +58,19 @@ inline QImage pattern(int width, int height, int seed = 0) {
 }
 
 // The parts of a window, for the suites' helpers that are handed the window alone.
-template <typename Part> Part& partOf(const shell::Form1& form, const char* name) {
+template <typename Part> Part& partOf(const shell::MainWindow& form, const char* name) {
     auto* part = dynamic_cast<Part*>(
         form.findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
     Q_ASSERT(part != nullptr);
     return *part;
 }
-inline document::DocumentPart& documentPart(const shell::Form1& form) {
+inline document::DocumentPart& documentPart(const shell::MainWindow& form) {
     return partOf<document::DocumentPart>(form, "DocumentPart");
 }
-inline document::Document& doc(const shell::Form1& form) {
+inline document::Document& doc(const shell::MainWindow& form) {
     return documentPart(form).document;
 }
-inline const shell::Configuration& configuration(const shell::Form1& form) {
+inline const shell::Configuration& configuration(const shell::MainWindow& form) {
     return documentPart(form).opening.configuration;
 }
 
@@ -80,10 +80,10 @@ inline const shell::Configuration& configuration(const shell::Form1& form) {
 struct WindowBase {
     QTemporaryDir appDir;
     QTemporaryDir configHome; // holds no lumbrado/Vistoral.ini unless a test writes one
-    shell::Form1* form = nullptr;
+    shell::MainWindow* form = nullptr;
 
-    shell::Form1& operator*() { return *form; }
-    shell::Form1* operator->() { return form; }
+    shell::MainWindow& operator*() { return *form; }
+    shell::MainWindow* operator->() { return form; }
     document::Document& doc() { return fixture::doc(*form); }
 
     // What opening a picture file does, as far as this window's parts go: a fresh document, the
@@ -119,13 +119,13 @@ protected:
 // window: what a suite of the document needs, without the rest of the program.
 struct DocumentWindow : WindowBase {
     shell::Configuration configuration; // outlives the window, whose parts hold on to it
-    std::unique_ptr<shell::Form1> window;
+    std::unique_ptr<shell::MainWindow> window;
     bool started = false;
 
     explicit DocumentWindow(const platform::ScreenMetrics& metrics = screen(1024, 768),
                             const QByteArray& configurationFile = dessinNotesConfiguration()) {
         writeConfiguration(configurationFile);
-        window = std::make_unique<shell::Form1>();
+        window = std::make_unique<shell::MainWindow>();
         form = window.get();
         shell::WireShell(*form);
         document::WireDocument(*form, configuration);
@@ -172,7 +172,7 @@ inline QImage workingPicture(const document::Document& document) {
 inline QImage workingPicture(WindowBase& w) {
     return workingPicture(w.doc());
 }
-inline QImage workingPicture(const shell::Form1& form) {
+inline QImage workingPicture(const shell::MainWindow& form) {
     return workingPicture(doc(form));
 }
 
@@ -187,7 +187,7 @@ inline QImage currentPicture(const document::Document& document) {
 inline QImage currentPicture(WindowBase& w) {
     return currentPicture(w.doc());
 }
-inline QImage currentPicture(const shell::Form1& form) {
+inline QImage currentPicture(const shell::MainWindow& form) {
     return currentPicture(doc(form));
 }
 

@@ -15,7 +15,7 @@
 
 namespace driver {
 
-inline QAction* item(shell::Form1& form, const QString& name) {
+inline QAction* item(shell::MainWindow& form, const QString& name) {
     for (QAction* action : form.findChildren<QAction*>(name))
         if (action->menu() == nullptr) return action;
     return nullptr;
@@ -31,7 +31,7 @@ inline void choose(QAction* action) {
         (*it)->hide();
 }
 
-inline void choose(shell::Form1& form, const QString& name) {
+inline void choose(shell::MainWindow& form, const QString& name) {
     QAction* action = item(form, name);
     QVERIFY2(action != nullptr, qPrintable(name));
     choose(action);
@@ -53,7 +53,7 @@ inline void drag(QAbstractSlider* slider, std::initializer_list<int> positions) 
 }
 
 // "Autres" with the open dialog answering the path.
-inline void openThroughMenu(shell::Form1& form, const QString& path) {
+inline void openThroughMenu(shell::MainWindow& form, const QString& path) {
     form.fileDialog.script = [path](const QString&, const QString&) { return path; };
     choose(form.menus.Aut);
 }

@@ -14,15 +14,15 @@
 
 namespace fixture {
 
-inline compose::ComposePart& compose(const shell::Form1& form) {
+inline compose::ComposePart& compose(const shell::MainWindow& form) {
     return partOf<compose::ComposePart>(form, "ComposePart");
 }
-inline operations::OperationsPart& operations(const shell::Form1& form) {
+inline operations::OperationsPart& operations(const shell::MainWindow& form) {
     return partOf<operations::OperationsPart>(form, "OperationsPart");
 }
 // The operator buttons: Option1 to Option6 of the colour panel, Option7 to Option12 of the merge
 // panel.
-inline QRadioButton* option(const shell::Form1& form, int number) {
+inline QRadioButton* option(const shell::MainWindow& form, int number) {
     return number <= 6 ? compose(form).colourPanel.Option[size_t(number)]
                        : compose(form).mergePanel.Option[size_t(number)];
 }
