@@ -55,13 +55,11 @@ ColourPanel::ColourPanel(QWidget* canvas, const shell::WindowLayout& windowLayou
         platform::placeInTwips(**sliders[i], t, 120 + 480 * i, 720, 390, 3495);
     }
 
-    Frame5 = new shell::PanelFrame(QStringLiteral("Frame5"), QStringLiteral("Opérateurs booléens"),
-                                   Frame4);
-    Frame5->setLook(QColor(128, 128, 255), QColor(64, 0, 0), serifFont(13.5, true));
+    const OperatorFrame operators = MakeOperatorFrame(QStringLiteral("Frame5"), 1, Frame4);
+    Frame5 = operators.frame;
     platform::placeInTwips(*Frame5, t, 1680, 360, 2895, 2655);
-    const auto buttons = MakeOperatorButtons(1, Frame5);
     for (int i = 1; i <= 6; ++i) {
-        Option[size_t(i)] = buttons[size_t(i - 1)];
+        Option[size_t(i)] = operators.buttons[size_t(i - 1)];
         Option[size_t(i)]->setFont(serifFont(i == 3 ? 8.25 : 9.75, i == 3));
         platform::placeInTwips(*Option[size_t(i)], t, 120, 360 * i, 2655, i == 6 ? 375 : 315);
     }

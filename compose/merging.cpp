@@ -39,13 +39,11 @@ MergePanel::MergePanel(QWidget* canvas, const shell::WindowLayout& windowLayout)
                                    QStringLiteral("Fusion de deux images"), canvas);
     Frame6->setLook(QColor(128, 255, 255), QColor(0, 0, 255), serifFont(13.5, true));
     platform::placeInTwips(*Frame6, t, 4080, 1800, 5775, 3735);
-    Frame7 = new shell::PanelFrame(QStringLiteral("Frame7"), QStringLiteral("Opérateurs booléens"),
-                                   Frame6);
-    Frame7->setLook(QColor(128, 128, 255), QColor(64, 0, 0), serifFont(13.5, true));
+    const OperatorFrame operators = MakeOperatorFrame(QStringLiteral("Frame7"), 7, Frame6);
+    Frame7 = operators.frame;
     platform::placeInTwips(*Frame7, t, 120, 360, 2655, 3255);
-    const auto buttons = MakeOperatorButtons(7, Frame7);
     for (int i = 7; i <= 12; ++i) {
-        Option[size_t(i)] = buttons[size_t(i - 7)];
+        Option[size_t(i)] = operators.buttons[size_t(i - 7)];
         if (i == 9)
             Option[size_t(i)]->setFont(serifFont(8.25, true));
         else if (i == 11)

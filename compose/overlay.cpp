@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "imaging/dib.h"
 #include "platform/fonts.h"
+#include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/status_line.h"
 
@@ -29,17 +30,19 @@ RasterOperation SelectedOperation(std::span<QRadioButton* const, 6> options) {
     return RasterOperation::SourcePaint;
 }
 
-std::array<QRadioButton*, 6> MakeOperatorButtons(int firstNumber, QWidget* frame) {
+OperatorFrame MakeOperatorFrame(const QString& name, int firstNumber, QWidget* panel) {
+    OperatorFrame made{new shell::PanelFrame(name, QStringLiteral("Opérateurs booléens"), panel),
+                       {}};
+    made.frame->setLook(QColor(128, 128, 255), QColor(64, 0, 0), platform::serifFont(13.5, true));
     const QString look =
         QStringLiteral("QRadioButton { background-color: rgb(255,255,128); color: rgb(255,0,0); }");
-    std::array<QRadioButton*, 6> buttons{};
     for (int i = 0; i < 6; ++i) {
-        auto* button = new QRadioButton(operatorCaptions[size_t(i)], frame);
+        auto* button = new QRadioButton(operatorCaptions[size_t(i)], made.frame);
         button->setObjectName(QStringLiteral("Option%1").arg(firstNumber + i));
         button->setStyleSheet(look);
-        buttons[size_t(i)] = button;
+        made.buttons[size_t(i)] = button;
     }
-    return buttons;
+    return made;
 }
 
 qint32 CentredOffset(double boxTwips, double pictureTwips) {

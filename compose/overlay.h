@@ -21,6 +21,10 @@ namespace document {
 class Document;
 }
 
+namespace shell {
+class PanelFrame;
+}
+
 namespace compose {
 
 // The operators' captions, in the order of their buttons on both panels.
@@ -32,9 +36,13 @@ extern const std::array<QString, 6> operatorCaptions;
 // selected wins; when none of the first five is, the last one's (SRCPAINT).
 imaging::RasterOperation SelectedOperation(std::span<QRadioButton* const, 6> options);
 
-// The six buttons of a panel, named Option<firstNumber> on, with the operators' captions and
-// look, in `frame`.
-std::array<QRadioButton*, 6> MakeOperatorButtons(int firstNumber, QWidget* frame);
+// A panel's frame of operators, "Opérateurs booléens" in its colours, with its six buttons named
+// Option<firstNumber> on, with the operators' captions and look (the panel places them).
+struct OperatorFrame {
+    shell::PanelFrame* frame;
+    std::array<QRadioButton*, 6> buttons;
+};
+OperatorFrame MakeOperatorFrame(const QString& name, int firstNumber, QWidget* panel);
 
 // Where a picture goes to be centred on a box, in twips: (box - picture) / 2 rounded to the
 // nearest whole twip, halves to the even one. Negative when the picture is the larger.

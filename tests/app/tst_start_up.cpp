@@ -103,11 +103,7 @@ void TestStartUp::startState() {
     QCOMPARE(f.windowTitle(), QStringLiteral(" Manipulation d'images avec divers logiciels"));
     QVERIFY(f.Text1->isHidden());
     QVERIFY(f.Image1->isHidden());
-    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3),
-                           static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
-                           static_cast<QWidget*>(fixture::compose(f).mergePanel.Frame6)})
+    for (QWidget* frame : fixture::panelFrames(f))
         QVERIFY(frame->isHidden());
     QVERIFY(!fixture::operations(f).panels.Slider1->isHidden());
     QVERIFY(!f.Picture1->visible);
@@ -297,11 +293,7 @@ void TestStartUp::hidePanelsAndFrameClicks() {
     shell::MainWindow& f = *w;
     f.show();
     QVERIFY(w.openPicture(fixture::pattern(20, 10)));
-    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3),
-                           static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
-                           static_cast<QWidget*>(fixture::compose(f).mergePanel.Frame6)})
+    for (QWidget* frame : fixture::panelFrames(f))
         frame->show();
     fixture::operations(f).panels.Slider1->setValue(3);
     fixture::operations(f).panels.Slider2->setValue(7);

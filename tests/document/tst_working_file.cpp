@@ -48,11 +48,7 @@ DibHandle failing(DibHandle) {
 }
 
 void showAllPanels(MainWindow& f) {
-    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
-                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3),
-                           static_cast<QWidget*>(fixture::compose(f).colourPanel.Frame4),
-                           static_cast<QWidget*>(fixture::compose(f).mergePanel.Frame6)})
+    for (QWidget* frame : fixture::panelFrames(f))
         frame->show();
     if (fixture::doc(f).pictureShown()) fixture::compose(f).exchange.begin();
     fixture::documentPart(f).converterWatch.start();

@@ -9,6 +9,7 @@
 #include "app/app_wiring.h"
 #include "compose/compose_wiring.h"
 #include "operations/operations_wiring.h"
+#include "shell/controls.h"
 
 #include <QRadioButton>
 
@@ -25,6 +26,14 @@ inline operations::OperationsPart& operations(const shell::MainWindow& form) {
 inline QRadioButton* option(const shell::MainWindow& form, int number) {
     return number <= 6 ? compose(form).colourPanel.Option[size_t(number)]
                        : compose(form).mergePanel.Option[size_t(number)];
+}
+
+// The five panels the window's subsystems place on it: brightness, colour count, zoom, colour,
+// merge.
+inline QList<QWidget*> panelFrames(const shell::MainWindow& form) {
+    return {operations(form).panels.Frame1, operations(form).panels.Frame2,
+            operations(form).panels.Frame3, compose(form).colourPanel.Frame4,
+            compose(form).mergePanel.Frame6};
 }
 
 struct Window : WindowBase {
