@@ -44,7 +44,7 @@ private:
     QString reason;
 };
 
-// An image view (Image1, Image2, Image3) or picture box (Picture3, Picture4). It shows its
+// An image view (Image1) or picture box (Picture3, Picture4). It shows its
 // picture pixel for pixel at its top-left corner; with stretch on, it draws the picture over its
 // whole area. The display scales pictures once when they are set, not on every paint, and the
 // view keeps the full-size picture it was given too: that is "the view's picture" a command
