@@ -1,7 +1,8 @@
 #include "command_line.h"
 
+#include "app_wiring.h"
+
 #include "document/open_image.h"
-#include "shell/main_window.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -22,15 +23,15 @@ platform::CommandLineSyntax LumbradoSyntax() {
     return syntax;
 }
 
-void OpenGivenFile(shell::Form1& form, const QStringList& files) {
+void OpenGivenFile(Workbench& workbench, const QStringList& files) {
     if (files.isEmpty()) return;
     QString path = files.constFirst();
     if (path.startsWith(QLatin1String("file:"))) path = QUrl(path).toLocalFile();
     // Taken against the folder the program started in, whatever happens to it later.
     if (!path.isEmpty()) path = QFileInfo(path).absoluteFilePath();
-    shell::Form1* f = &form;
-    QTimer::singleShot(0, f, [f, path] {
-        if (!document::OpenAsChosen(*f, path))
+    Workbench* w = &workbench;
+    QTimer::singleShot(0, &workbench.window, [w, path] {
+        if (!w->openFromOutside(path))
             std::fputs(qPrintable(QStringLiteral("lumbrado : ") + document::missingFileText + path +
                                   QLatin1Char('\n')),
                        stderr);

@@ -7,11 +7,9 @@
 
 #include <QStringList>
 
-namespace shell {
-class Form1;
-}
-
 namespace app {
+
+class Workbench;
 
 // The help's description and the file argument.
 platform::CommandLineSyntax LumbradoSyntax();
@@ -19,6 +17,6 @@ platform::CommandLineSyntax LumbradoSyntax();
 // The first of the files (a path, relative to the current folder, or a file:// URL) opens
 // through document::OpenAsChosen once the event loop runs, after the window has shown; the others
 // are left. A file that is not there: the status line says so, and standard error too.
-void OpenGivenFile(shell::Form1& form, const QStringList& files);
+void OpenGivenFile(Workbench& workbench, const QStringList& files);
 
 } // namespace app

@@ -1,14 +1,13 @@
 // lumbrado: the image-retouching workbench. "lumbrado [fichier...]": the first file opens once
 // the window shows; --help and --version answer in French.
+#include "app_wiring.h"
 #include "command_line.h"
 #include "start_up.h"
-#include "wiring.h"
 
 #include "imaging/dib.h"
 #include "platform/app_identity.h"
 #include "platform/french_translations.h"
 #include "platform/termination_signals.h"
-#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,17 +25,16 @@ int main(int argc, char* argv[]) {
         platform::ReadCommandLine(QApplication::arguments(), app::LumbradoSyntax());
     if (request.exit) return request.exitCode;
 
-    shell::ProgramValues program;
-    shell::Form1 form(program);
-    app::WireWindow(form);
-    const app::StartUpResult started = app::StartUp(form, app::DefaultEnvironment());
+    app::Workbench workbench;
+    shell::MainWindow& form = workbench.window;
+    const app::StartUpResult started = app::StartUp(workbench, app::DefaultEnvironment());
     if (!started.ok) {
         QMessageBox::critical(nullptr, QStringLiteral("Lumbrado"),
                               app::ConfigurationMissingMessage(started.pathsLookedAt));
         return 1;
     }
     form.showMaximized();
-    app::OpenGivenFile(form, request.files);
+    app::OpenGivenFile(workbench, request.files);
     // A session that ends the program (SIGTERM, SIGHUP) ends it as "Quitter" does. Every event
     // loop leaves first, a dialog's included, so that no handler goes on after the shut-down.
     platform::TerminationSignals endRequests;

@@ -14,11 +14,11 @@
 #include "photo.h"
 
 #include "compose/special_clipboard.h"
-#include "document/open_dialog.h"
 #include "imaging/dib.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,7 @@ using bench::seconds;
 
 using imaging::DibHandle;
 
-void rightClick(shell::Form1& form, QPointF at) {
+void rightClick(shell::MainWindow& form, QPointF at) {
     QWidget* view = form.Image1;
     QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
@@ -63,9 +63,7 @@ struct Bench : bench::BenchWindow {
         const DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, photoPath, imaging::FormatBmp);
         imaging::DIBFree(photo);
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
     }
 
     void openPhoto() {
@@ -93,20 +91,21 @@ void cut(Bench& b) {
         b.form->menus.Clipcpb->trigger();
         rightClick(*b.form, QPointF(1000, 500));
         const double step = seconds([&] { rightClick(*b.form, QPointF(5000, 3500)); });
-        if (b.form->state.clipState != 0) {
+        if (b.compose().selection.state != compose::ClipState::Idle) {
             std::fprintf(stderr, "the cut failed\n");
             std::exit(1);
         }
         // What the step wrote after the view was refreshed: the clip, 36 MB.
-        const DibHandle piece = b.program.currentDib;
+        const DibHandle piece = b.document().current();
         const double clipWrite = seconds([&] {
-            imaging::WriteDIBToFile(piece, compose::SpecialClipboardPath(*b.form),
+            imaging::WriteDIBToFile(piece, compose::SpecialClipboardPath(b.document()),
                                     imaging::FormatBmp);
         });
         const double refresh = b.fullRefresh(); // of the piece
         b.openPhoto();
         DibHandle read = 0, expanded = 0, clip = 0;
-        const double r = seconds([&] { read = imaging::ReadFileIntoDIB(b.program.workingPath); });
+        const double r =
+            seconds([&] { read = imaging::ReadFileIntoDIB(b.document().workingPath()); });
         const double e = seconds([&] { expanded = imaging::ExpandToTrueDIB(read); });
         const double c = seconds([&] { clip = imaging::ClipDIB(expanded, 1000, 500, 4000, 3000); });
         const double w = b.writeOverWorkingSize(clip);
@@ -165,7 +164,7 @@ void showSystemClip(Bench& b) {
         b.openPhoto();
         b.openEditMenus(b.form->menus.ppwin);
         const double step = seconds([&] { b.form->menus.prepawin->trigger(); });
-        if (b.form->state.openedPath != QStringLiteral("Presse-Papier Windows")) {
+        if (b.document().openedPath() != QStringLiteral("Presse-Papier Windows")) {
             std::fprintf(stderr, "the clipboard's picture was not shown\n");
             std::exit(1);
         }
@@ -188,20 +187,21 @@ void insert(Bench& b) {
     for (int run = 0; run < 5; ++run) {
         b.openPhoto();
         const QImage clipPicture = bench::makePhoto(2000, 1500, 7);
-        imaging::WritePictureToFile(clipPicture, compose::SpecialClipboardPath(*b.form),
+        imaging::WritePictureToFile(clipPicture, compose::SpecialClipboardPath(b.document()),
                                     imaging::FormatBmp);
         b.openEditMenus(b.form->menus.pps);
         b.form->menus.Fusclip->trigger();
         const double step = seconds([&] { rightClick(*b.form, QPointF(3000, 2000)); });
-        if (b.form->state.clipState != 0) {
+        if (b.compose().selection.state != compose::ClipState::Idle) {
             std::fprintf(stderr, "the insertion failed\n");
             std::exit(1);
         }
         b.openPhoto();
-        const DibHandle clip = imaging::ReadFileIntoDIB(compose::SpecialClipboardPath(*b.form));
+        const DibHandle clip =
+            imaging::ReadFileIntoDIB(compose::SpecialClipboardPath(b.document()));
         DibHandle reduced = 0, merged = 0;
         const double r =
-            seconds([&] { reduced = imaging::ReduceDIB(b.program.currentDib, 255, -1); });
+            seconds([&] { reduced = imaging::ReduceDIB(b.document().current(), 255, -1); });
         const double m = seconds([&] { merged = imaging::MergeDIB(reduced, clip, 3000, 2000); });
         const double w = b.writeOverWorkingSize(merged);
         for (DibHandle dib : {clip, reduced, merged})

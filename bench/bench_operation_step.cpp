@@ -8,11 +8,11 @@
 #include "peak_memory.h"
 #include "photo.h"
 
-#include "document/open_dialog.h"
 #include "imaging/dib.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 #include "shell/picture_buffer.h"
 
 #include <QAction>
@@ -43,9 +43,7 @@ struct Bench : bench::BenchWindow {
         const DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, photoPath, imaging::FormatBmp);
         imaging::DIBFree(photo);
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
     }
 
     void openPhoto() { openWithTheDialog(); }
@@ -56,14 +54,14 @@ struct Bench : bench::BenchWindow {
         DibHandle result = 0;
         const QString path = folder.filePath("floor.bmp");
         QFile::remove(path);
-        QFile::copy(program.workingPath, path);
-        const double r = seconds([&] { result = routine(program.currentDib); });
+        QFile::copy(document().workingPath(), path);
+        const double r = seconds([&] { result = routine(document().current()); });
         const double w =
             seconds([&] { imaging::WriteDIBToFile(result, path, imaging::FormatBmp); });
         imaging::DIBFree(result);
         QFile::remove(path);
-        form->displayCache.clear();
-        const double f = seconds([&] { shell::RefreshDisplay(*form); });
+        form->display.forgetPicture();
+        const double f = seconds([&] { document().refresh(); });
         return r + w + f;
     }
 };
@@ -118,7 +116,7 @@ int main(int argc, char** argv) {
          [&b](DibHandle) {
              return imaging::DIBFromImage(imaging::InvertedPicture(b->form->Picture1->image()));
          }},
-        {"BrightenDIB 140 (Slider1)", nullptr, drag(b->form->Slider1, 140),
+        {"BrightenDIB 140 (Slider1)", nullptr, drag(b->operations().panels.Slider1, 140),
          [](DibHandle d) { return imaging::BrightenDIB(d, 140); }},
         {"ReduceDIB 2 (Deux)", m.travail, item(m.Deux),
          [](DibHandle d) { return imaging::ReduceDIB(d, 2, -1); }},
@@ -126,17 +124,17 @@ int main(int argc, char** argv) {
          [](DibHandle d) { return imaging::ReduceDIB(d, 16, -1); }},
         {"ReduceDIB 255 (Deucen)", m.travail, item(m.Deucen),
          [](DibHandle d) { return imaging::ReduceDIB(d, 255, -1); }},
-        {"ReduceDIB 100 (Slider2)", nullptr, drag(b->form->Slider2, 100),
+        {"ReduceDIB 100 (Slider2)", nullptr, drag(b->operations().panels.Slider2, 100),
          [](DibHandle d) { return imaging::ReduceDIB(d, 100, -1); }},
         {"ReduceDIB 256 (huitbit)", m.options, item(m.huitbit),
          [](DibHandle d) { return imaging::ReduceDIB(d, 256, -1); }},
-        {"ZoomDIB 50 (Slider7)", nullptr, drag(b->form->Slider7, 50),
+        {"ZoomDIB 50 (Slider7)", nullptr, drag(b->operations().panels.Slider7, 50),
          [](DibHandle d) { return imaging::ZoomDIB(d, 50, 50); }},
-        {"ZoomDIB 150 (Slider3)", nullptr, drag(b->form->Slider3, 150),
+        {"ZoomDIB 150 (Slider3)", nullptr, drag(b->operations().panels.Slider3, 150),
          [](DibHandle d) { return imaging::ZoomDIB(d, 150, 150); }},
         {"reduce, zoom, HalftoneDIB (Demiton)", m.image, item(m.Demiton),
          [&b](DibHandle d) {
-             const int p = int(26.0f / b->form->state.displayScale);
+             const int p = int(26.0f / b->form->display.scale());
              const DibHandle a = imaging::ReduceDIB(d, 256, -1);
              const DibHandle z = imaging::ZoomDIB(a, p, p);
              const DibHandle h = imaging::HalftoneDIB(z);

@@ -11,12 +11,12 @@
 #include "bench_window.h"
 #include "photo.h"
 
-#include "document/open_dialog.h"
-#include "document/working_file.h"
+#include "document/document.h"
 #include "imaging/dib.h"
 #include "output/page_part.h"
 #include "shell/controls.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 #include "shell/picture_buffer.h"
 
 #include <QAction>
@@ -70,12 +70,8 @@ struct Bench : bench::BenchWindow {
         const DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
         imaging::WriteDIBToFile(photo, photoPath, imaging::FormatBmp);
         imaging::DIBFree(photo);
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
-        document::OpenDialogOf(*form).saveScript = [this](const QString&, const QString&) {
-            return target;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
+        form->fileDialog.saveScript = [this](const QString&, const QString&) { return target; };
     }
 
     void openPhoto() { openWithTheDialog(); }
@@ -104,7 +100,7 @@ double reduceAndWrite(Bench& b, int colours, int code) {
     QFile::remove(path);
     DibHandle reduced = 0;
     const double t = seconds([&] {
-        reduced = imaging::ReduceDIB(b.program.currentDib, colours, -1);
+        reduced = imaging::ReduceDIB(b.document().current(), colours, -1);
         imaging::WriteDIBToFile(reduced, path, code);
     });
     imaging::DIBFree(reduced);
@@ -124,9 +120,10 @@ int main(int argc, char** argv) {
     // "Bmp" against cp, then against cp + sync.
     const QString copy = b->folder.filePath(QStringLiteral("copy.bmp"));
     const auto bmp = [&] { return b->item(m.Bitmap, QStringLiteral("saved.bmp")); };
-    row("Bmp against cp", best(runs, bmp, [&] { return cp(b->program.workingPath, copy, false); }));
+    row("Bmp against cp",
+        best(runs, bmp, [&] { return cp(b->document().workingPath(), copy, false); }));
     row("Bmp against cp + sync",
-        best(runs, bmp, [&] { return cp(b->program.workingPath, copy, true); }));
+        best(runs, bmp, [&] { return cp(b->document().workingPath(), copy, true); }));
 
     const struct {
         const char* name;
@@ -175,7 +172,7 @@ int main(int argc, char** argv) {
     row("Impression (PDF printer)", best(runs, print, render));
     // Its first step, the re-reading of the working file that every menu opening does too.
     const Pair reload = best(
-        runs, [&] { return seconds([&] { document::ReloadCurrent(*b->form); }); }, render);
+        runs, [&] { return seconds([&] { b->document().reloadCurrent(); }); }, render);
     std::printf("%-34s %9.3f\n", "  of which ReloadCurrent", reload.item);
     const qint64 job = QFileInfo(printed).size();
     const QRect sent = part.source;

@@ -12,12 +12,12 @@
 #include "photo.h"
 
 #include "compose/merging.h"
-#include "document/open_dialog.h"
 #include "imaging/dib.h"
 #include "imaging/raster_operation.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 #include "shell/picture_buffer.h"
 
 #include <QAction>
@@ -71,9 +71,7 @@ struct Bench : bench::BenchWindow {
     }
 
     void openPhoto() {
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
         openMenu(form->menus.Fichier);
         openWithTheDialog();
     }
@@ -151,13 +149,13 @@ void sliderMove(Bench& b) {
     b.openPhoto();
     b.openMenu(b.form->menus.travail);
     b.form->menus.colori->trigger();
-    QSlider* slider = b.form->Slider4;
+    QSlider* slider = b.compose().colourPanel.Slider4;
     // Each move until the sample box is painted again, not only until its picture is made.
     std::vector<double> times;
     for (int i = 0; i < 100; ++i)
         times.push_back(seconds([&] {
             slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            b.form->Picture3->repaint();
+            b.compose().colourPanel.Picture3->repaint();
         }));
     std::sort(times.begin(), times.end());
     std::printf("%-50s %9.2f %9.2f\n", "slider move, sample redrawn, ms (median of 100)",
@@ -172,10 +170,10 @@ void colourConfirm(Bench& b) {
         b.openPhoto();
         b.openMenu(b.form->menus.travail);
         b.form->menus.colori->trigger();
-        b.form->Slider4->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        b.form->Option[5]->click();
-        step = std::min(step, seconds([&] { b.form->Command2->click(); }));
-        if (!b.form->Frame4->isHidden()) {
+        b.compose().colourPanel.Slider4->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        b.compose().colourPanel.Option[5]->click();
+        step = std::min(step, seconds([&] { b.compose().colourPanel.Command2->click(); }));
+        if (!b.compose().colourPanel.Frame4->isHidden()) {
             std::fprintf(stderr, "the colouring failed\n");
             std::exit(1);
         }
@@ -183,7 +181,8 @@ void colourConfirm(Bench& b) {
         const QImage layer =
             imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0));
         DibHandle result = 0;
-        const double r = b.rasterOperation(layer, imaging::DIBImage(b.program.currentDib), result);
+        const double r =
+            b.rasterOperation(layer, imaging::DIBImage(b.document().current()), result);
         const double w = b.writeOverWorkingSize(result);
         imaging::DIBFree(result);
         floor = std::min(floor, r + w + b.fullRefresh());
@@ -192,14 +191,14 @@ void colourConfirm(Bench& b) {
     // What the step does beyond the floor, for reference: the full-size picture taken from the
     // working file, and the colour layer the picture is combined with.
     const double read =
-        best(5, [&] { imaging::DIBFree(imaging::ReadFileIntoDIB(b.program.workingPath)); });
+        best(5, [&] { imaging::DIBFree(imaging::ReadFileIntoDIB(b.document().workingPath())); });
     const double layer = best(
         5, [&] { imaging::SolidPicture(bench::kPhotoWidth, bench::kPhotoHeight, qRgb(5, 0, 0)); });
     std::printf("%-50s %9.4f\n", "colouring, read of the working file (for reference)", read);
     std::printf("%-50s %9.4f\n", "colouring, the colour layer (for reference)", layer);
 }
 
-void mouseAt(shell::Form1& form, QEvent::Type type, QPointF at) {
+void mouseAt(shell::MainWindow& form, QEvent::Type type, QPointF at) {
     QWidget* view = form.Image1;
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -211,17 +210,15 @@ void mergeDrops(Bench& b) {
     b.openPhoto();
     b.openMenu(b.form->menus.image);
     b.form->menus.fusion->trigger();
-    document::OpenDialogOf(*b.form).script = [&b](const QString&, const QString&) {
-        return b.secondPath;
-    };
-    const double load = seconds([&] { b.form->Command3->click(); });
-    const double confirm = seconds([&] { b.form->Command5->click(); });
-    if (b.form->state.mergeState != -1) {
+    (*b.form).fileDialog.script = [&b](const QString&, const QString&) { return b.secondPath; };
+    const double load = seconds([&] { b.compose().mergePanel.Command3->click(); });
+    const double confirm = seconds([&] { b.compose().mergePanel.Command5->click(); });
+    if (b.compose().mergePanel.session.state != compose::MergeState::Placing) {
         std::fprintf(stderr, "the merge was not confirmed\n");
         std::exit(1);
     }
     // A drop and its floor in turn, so that both meet the same background work of the writes.
-    const QImage base = b.form->Picture4->fullPicture();
+    const QImage base = b.compose().mergePanel.Picture4->fullPicture();
     const imaging::DibHandle secondDib = imaging::ReadFileIntoDIB(b.secondPath);
     const QImage second = imaging::DIBImage(secondDib);
     imaging::DIBFree(secondDib);

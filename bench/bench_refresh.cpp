@@ -26,11 +26,11 @@ struct Setup : bench::BenchWindow {
 
     Setup() : BenchWindow("fin=*\n") {
         const imaging::DibHandle photo = imaging::DIBFromImage(bench::makePhoto());
-        imaging::WriteDIBToFile(photo, program.workingPath, imaging::FormatBmp);
+        imaging::WriteDIBToFile(photo, document().workingPath(), imaging::FormatBmp);
         imaging::DIBFree(photo);
         // A working file that has been quiet for more than a second, as between two ticks.
         QThread::msleep(1100);
-        shell::RefreshDisplay(*form);
+        document().refresh();
         fitted = form->Image1->size();
     }
 };
@@ -44,8 +44,8 @@ Setup& setup() {
 }
 
 // One read of the working file by the fastest reader the programs have.
-QImage readWorkingFile(const Setup& s) {
-    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(s.program.workingPath);
+QImage readWorkingFile(Setup& s) {
+    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(s.document().workingPath());
     QImage picture = imaging::DIBImage(dib);
     imaging::DIBFree(dib);
     return picture;
@@ -69,17 +69,17 @@ void BM_ReadAndScale(benchmark::State& state) {
 void BM_FullRefresh(benchmark::State& state) {
     Setup& s = setup();
     for (auto _ : state) {
-        s.form->displayCache.clear(); // as after any change of the file
-        shell::RefreshDisplay(*s.form);
+        s.form->display.forgetPicture(); // as after any change of the file
+        s.document().refresh();
     }
     state.counters["view_px"] = s.form->Image1->width();
 }
 
 void BM_TickUnchanged(benchmark::State& state) {
     Setup& s = setup();
-    shell::RefreshDisplay(*s.form);
+    s.document().refresh();
     for (auto _ : state)
-        shell::RefreshDisplay(*s.form);
+        s.document().refresh();
 }
 
 } // namespace

@@ -16,13 +16,13 @@
 #include "photo.h"
 
 #include "compose/outside_exchange.h"
-#include "document/open_dialog.h"
 #include "imaging/dib.h"
-#include "operations/form4.h"
 #include "operations/wave_deformation.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 #include "shell/controls.h"
 #include "shell/main_window.h"
+#include "shell/open_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,9 +120,7 @@ struct Bench : bench::BenchWindow {
     Bench() : BenchWindow("1=Vrai\nfin=*\n1=true\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n") {
         photoPath = folder.filePath("photo.bmp");
         imaging::WritePictureToFile(bench::makePhoto(), photoPath, imaging::FormatBmp);
-        document::OpenDialogOf(*form).script = [this](const QString&, const QString&) {
-            return photoPath;
-        };
+        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
         openMenu(form->menus.Fichier);
         openWithTheDialog();
     }
@@ -131,7 +129,7 @@ struct Bench : bench::BenchWindow {
 void waveWindow(Bench& b) {
     Bench::openMenu(b.form->menus.image);
     b.form->menus.Deform->trigger();
-    operations::Form4* wave = operations::WaveWindowOf(*b.form);
+    operations::WaveWindow* wave = b.operations().wave.window.data();
     if (wave == nullptr) {
         std::fprintf(stderr, "the wave window did not open\n");
         std::exit(1);
@@ -164,7 +162,7 @@ void waveWindow(Bench& b) {
     for (int run = 0; run < 5; ++run) {
         step.ms.push_back(milliseconds([&] {
             wave->Command1->click();
-            compose::ClipboardWatchTick(*b.form);
+            b.compose().exchange.clipboardWatch().check();
         }));
         floor.ms.push_back(milliseconds([&] {
                                QByteArray bytes;

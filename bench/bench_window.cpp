@@ -1,7 +1,7 @@
 #include "bench_window.h"
 
+#include "app/app_wiring.h"
 #include "app/start_up.h"
-#include "app/wiring.h"
 
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -37,15 +37,15 @@ BenchWindow::BenchWindow(const QByteArray& configuration) {
     config.open(QIODevice::WriteOnly);
     config.write(configuration);
     config.close();
-    form = std::make_unique<shell::Form1>(program);
-    app::WireWindow(*form);
+    workbench = std::make_unique<app::Workbench>();
+    form = &workbench->window;
     app::StartUpEnvironment environment;
     environment.appDir = folder.path() + "/";
     environment.configHome = folder.filePath("config");
     environment.screen.twipsPerPixelX = environment.screen.twipsPerPixelY = 15;
     environment.screen.widthTwips = 1920 * 15;
     environment.screen.heightTwips = 1080 * 15;
-    app::StartUp(*form, environment);
+    app::StartUp(*workbench, environment);
 }
 
 void BenchWindow::openWithTheDialog() {
@@ -66,15 +66,15 @@ void BenchWindow::openMenu(QMenu* menu) {
 double BenchWindow::writeOverWorkingSize(imaging::DibHandle dib) {
     const QString path = folder.filePath("floor.bmp");
     QFile::remove(path);
-    QFile::copy(program.workingPath, path);
+    QFile::copy(document().workingPath(), path);
     const double w = seconds([&] { imaging::WriteDIBToFile(dib, path, imaging::FormatBmp); });
     QFile::remove(path);
     return w;
 }
 
 double BenchWindow::fullRefresh() {
-    form->displayCache.clear();
-    return seconds([&] { shell::RefreshDisplay(*form); });
+    form->display.forgetPicture();
+    return seconds([&] { document().refresh(); });
 }
 
 } // namespace bench

@@ -3,9 +3,12 @@
 // A main window started as the program starts it (wired, configuration read, 1920 x 1080 screen
 // at 15 twips per pixel), in a temporary folder of its own, for the window-level benchmarks.
 
+#include "app/app_wiring.h"
+#include "compose/compose_wiring.h"
+#include "document/document_wiring.h"
 #include "imaging/dib.h"
+#include "operations/operations_wiring.h"
 #include "shell/main_window.h"
-#include "shell/program_values.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -26,8 +29,12 @@ double seconds(const std::function<void()>& run);
 
 struct BenchWindow {
     QTemporaryDir folder;
-    shell::ProgramValues program;
-    std::unique_ptr<shell::Form1> form;
+    std::unique_ptr<app::Workbench> workbench;
+    shell::MainWindow* form = nullptr;
+
+    document::Document& document() { return workbench->document(); }
+    compose::ComposePart& compose() { return workbench->compose; }
+    operations::OperationsPart& operations() { return workbench->operations; }
 
     // configuration: the Vistoral.ini the window reads at start-up.
     explicit BenchWindow(const QByteArray& configuration);

@@ -1,47 +1,40 @@
 #include "outside_exchange.h"
 
+#include "document/document.h"
 #include "document/open_image.h"
-#include "document/working_file.h"
 #include "imaging/dib.h"
-#include "platform/clipboard_image.h"
 #include "shell/long_step.h"
-#include "shell/main_window.h"
 #include "shell/status_line.h"
-#include "shell/window_slot.h"
-
-#include <QTimer>
 
 namespace compose {
 
-namespace {
-
-// The moment the exchange began: the watch takes only what was put on the clipboard after it.
-platform::ClipboardMark& watchStart(shell::Form1& form) {
-    return shell::WindowSlot<platform::ClipboardMark>(form, QStringLiteral("ClipboardWatchStart"));
+OutsideExchange::OutsideExchange(document::Document& doc, QObject* parent)
+    : QObject(parent), document(doc) {
+    connect(&watch, &platform::ClipboardWatch::pictureArrived, this, &OutsideExchange::take);
 }
 
-} // namespace
-
-bool BeginOutsideExchange(shell::Form1& form) {
-    if (!document::PictureShown(form)) {
-        shell::ShowFailure(form);
+bool OutsideExchange::begin() {
+    if (!document.pictureShown()) {
+        document.status().showFailure();
         return false;
     }
-    watchStart(form).set();
-    form.Timer2->start();
-    form.Timer1->start();
-    document::TakeUndoSnapshot(form);
+    watch.start();
+    document.refresher().start();
+    document.takeUndoSnapshot();
     return true;
 }
 
-void ClipboardWatchTick(shell::Form1& form) {
-    if (!watchStart(form).changedSince() || !platform::ClipboardHasImage()) return;
-    const shell::WaitPointer busy(form);
+void OutsideExchange::stop() {
+    watch.stop();
+}
+
+void OutsideExchange::take() {
+    const shell::WaitPointer busy(document.status().window());
     const QImage picture = document::ClipboardPictureOnWhite();
     if (picture.isNull()) return;
-    if (imaging::WritePictureToFile(picture, form.program.workingPath, imaging::FormatBmp) == 0)
+    if (imaging::WritePictureToFile(picture, document.workingPath(), imaging::FormatBmp) == 0)
         return;
-    form.Timer2->stop();
+    watch.stop();
 }
 
 } // namespace compose

@@ -3,39 +3,33 @@
 #include "special_clipboard.h"
 #include "view_mouse.h"
 
-#include "document/working_file.h"
+#include "document/document.h"
 #include "imaging/dib.h"
-#include "shell/controls.h"
 #include "shell/display.h"
-#include "shell/main_window.h"
 #include "shell/status_line.h"
+#include "shell/window_layout.h"
+
+#include <QWidget>
 
 namespace compose {
 
-using document::AssignDib;
-using shell::Form1;
-using shell::MainWindowState;
 using shell::SignedNumber;
 
 namespace {
 
 const QString cornerText = QStringLiteral("Coordonnées du coin haut gauche: ");
 
-void showPrompt(Form1& form, const QString& text, const QColor& colour) {
-    shell::SetStatus(form, text, colour);
-    form.Text1->show();
-}
-
 // Cuts the rectangle out of the working file as it lies on disk, made 24-bit first, and commits
 // the piece. The whole picture is released as soon as the piece is cut.
-bool cutSelection(Form1& form, qint32 width, qint32 height) {
-    MainWindowState& s = form.state;
-    const imaging::DibHandle onDisk = imaging::ReadFileIntoDIB(form.program.workingPath);
-    AssignDib(form, s.resultDib, imaging::ExpandToTrueDIB(onDisk));
+bool cutSelection(document::Document& document, const Selection& selection, qint32 width,
+                  qint32 height) {
+    const imaging::DibHandle onDisk = imaging::ReadFileIntoDIB(document.workingPath());
+    const imaging::DibHandle whole = imaging::ExpandToTrueDIB(onDisk);
     imaging::DIBFree(onDisk);
-    AssignDib(form, s.auxDib, imaging::ClipDIB(s.resultDib, s.clipLeft, s.clipTop, width, height));
-    AssignDib(form, s.resultDib, s.auxDib);
-    return document::CommitResult(form, {.colourDepthLabel = QStringLiteral("24 bits")});
+    const imaging::DibHandle piece =
+        imaging::ClipDIB(whole, selection.clipLeft, selection.clipTop, width, height);
+    imaging::DIBFree(whole);
+    return document.commit(piece, {.colourDepthLabel = QStringLiteral("24 bits")});
 }
 
 } // namespace
@@ -51,39 +45,41 @@ QString SelectionText(qint32 clipLeft, qint32 clipTop, qint32 width, qint32 heig
            SignedNumber(height);
 }
 
-void StartSelection(Form1& form) {
-    showPrompt(form, firstCornerPrompt, shell::colours::darkBlue);
-    form.state.clipState = 1;
-    form.setCursor(Qt::UpArrowCursor);
+void StartSelection(Selection& selection, shell::Status& status) {
+    status.prompt(firstCornerPrompt, shell::colours::darkBlue);
+    selection.state = ClipState::FirstCorner;
+    status.window().setCursor(Qt::UpArrowCursor);
 }
 
-void FirstCorner(Form1& form, QPointF twips) {
-    MainWindowState& s = form.state;
-    const QPoint corner = ViewPixels(s, twips);
-    s.clipLeft = corner.x();
-    s.clipTop = corner.y();
-    showPrompt(form, FirstCornerText(s.clipLeft, s.clipTop), shell::colours::darkBlue);
-    s.clipState = 2;
+void FirstCorner(Selection& selection, shell::Status& status, const shell::WindowLayout& layout,
+                 QPointF twips) {
+    const QPoint corner = ViewPixels(layout, twips);
+    selection.clipLeft = corner.x();
+    selection.clipTop = corner.y();
+    status.prompt(FirstCornerText(selection.clipLeft, selection.clipTop), shell::colours::darkBlue);
+    selection.state = ClipState::SecondCorner;
 }
 
-void SecondCorner(Form1& form, QPointF twips) {
-    MainWindowState& s = form.state;
-    const qint32 width = RoundedPixels(float(twips.x()), s.twipsPerPixelX, s.clipLeft);
-    const qint32 height = RoundedPixels(float(twips.y()), s.twipsPerPixelY, s.clipTop);
+void SecondCorner(Selection& selection, document::Document& document, SpecialClipboard& clip,
+                  const shell::WindowLayout& layout, QPointF twips) {
+    shell::Status& status = document.status();
+    const qint32 width = RoundedPixels(float(twips.x()), layout.twipsPerPixelX, selection.clipLeft);
+    const qint32 height = RoundedPixels(float(twips.y()), layout.twipsPerPixelY, selection.clipTop);
     if (width < 0 || height < 0) {
-        shell::SetStatus(form, refusedSecondPointText, shell::colours::darkRed);
-        form.unsetCursor();
+        status.set(refusedSecondPointText, shell::colours::darkRed);
+        status.window().unsetCursor();
         return;
     }
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    showPrompt(form, SelectionText(s.clipLeft, s.clipTop, width, height), shell::colours::darkCyan);
-    if (!cutSelection(form, width, height)) return;
+    status.showBusy();
+    document.takeUndoSnapshot();
+    status.prompt(SelectionText(selection.clipLeft, selection.clipTop, width, height),
+                  shell::colours::darkCyan);
+    if (!cutSelection(document, selection, width, height)) return;
     // The cut stands even when its clip cannot be written; failureText then says the clip is
     // missing, and the earlier clip keeps its labels.
-    if (!ClipViewPicture(form)) shell::ShowFailure(form);
-    form.unsetCursor();
-    s.clipState = 0;
+    if (!ClipViewPicture(clip, document)) status.showFailure();
+    status.window().unsetCursor();
+    selection.state = ClipState::Idle;
 }
 
 } // namespace compose

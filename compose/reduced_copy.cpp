@@ -1,13 +1,13 @@
 #include "reduced_copy.h"
 
-#include "shell/main_window.h"
+#include "document/document.h"
 
 #include <cmath>
 
 namespace compose {
 
-QString PreviewPath(const shell::Form1& form) {
-    return form.program.tempFile(QStringLiteral("tmpp.bmp"));
+QString PreviewPath(const document::Document& document) {
+    return document.tempFile(QStringLiteral("tmpp.bmp"));
 }
 
 QImage PictureOfFile(const QString& path) {
@@ -22,16 +22,14 @@ qint32 FitPercent(double boxTwips, double pictureTwips) {
     return qint32(std::floor(boxTwips * 100 / pictureTwips));
 }
 
-QImage ReducedThroughPreviewFile(shell::Form1& form, imaging::DibHandle picture, qint32 percentX,
-                                 qint32 percentY) {
+QImage ReducedThroughPreviewFile(const QString& previewPath, imaging::DibHandle picture,
+                                 qint32 percentX, qint32 percentY) {
     const imaging::DibHandle reduced = imaging::ZoomDIB(picture, percentX, percentY);
     if (reduced == 0) return {};
-    form.program.workingFormat = 0;
-    form.state.lastWriteResult =
-        qint16(imaging::WriteDIBToFile(reduced, PreviewPath(form), form.program.workingFormat));
+    const auto written = imaging::WriteDIBToFile(reduced, previewPath, imaging::FormatBmp);
     imaging::DIBFree(reduced);
-    if (form.state.lastWriteResult == 0) return {};
-    return PictureOfFile(PreviewPath(form));
+    if (qint16(written) == 0) return {};
+    return PictureOfFile(previewPath);
 }
 
 } // namespace compose

@@ -11,14 +11,14 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace shell {
-class Form1;
+namespace document {
+class Document;
 }
 
 namespace compose {
 
 // previewPath: "tmpp.bmp" in the window's temporary folder.
-QString PreviewPath(const shell::Form1& form);
+QString PreviewPath(const document::Document& document);
 
 // The picture of a file as a picture box loads it (through the image library's reader); null
 // when it cannot be read.
@@ -30,9 +30,9 @@ QImage PictureOfFile(const QString& path);
 qint32 FitPercent(double boxTwips, double pictureTwips);
 
 // The picture reduced with ZoomDIB at the percentages, written to previewPath as BMP through the
-// library (workingFormat 0, lastWriteResult) and read back from it. Null when the reduction, the
-// write or the read fails. previewPath is left for the caller to delete.
-QImage ReducedThroughPreviewFile(shell::Form1& form, imaging::DibHandle picture, qint32 percentX,
-                                 qint32 percentY);
+// library and read back from it. Null when the reduction, the write or the read fails.
+// previewPath is left for the caller to delete.
+QImage ReducedThroughPreviewFile(const QString& previewPath, imaging::DibHandle picture,
+                                 qint32 percentX, qint32 percentY);
 
 } // namespace compose

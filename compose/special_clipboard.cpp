@@ -1,111 +1,106 @@
 #include "special_clipboard.h"
 
+#include "rectangle_selection.h"
 #include "reduced_copy.h"
 #include "view_mouse.h"
 
-#include "document/open_image.h"
-#include "document/reduce_colours.h"
-#include "document/working_file.h"
+#include "document/document.h"
+#include "document/operation.h"
 #include "imaging/dib.h"
-#include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/long_step.h"
-#include "shell/main_window.h"
 #include "shell/status_line.h"
 
 #include <QFile>
+#include <QWidget>
 
 namespace compose {
 
-using document::AssignDib;
-using shell::Form1;
-using shell::MainWindowState;
-
-QString SpecialClipboardPath(const Form1& form) {
-    return form.program.tempFile(QStringLiteral("prespap.bmp"));
+QString SpecialClipboardPath(const document::Document& document) {
+    return document.tempFile(QStringLiteral("prespap.bmp"));
 }
 
-void KeepClipLabels(Form1& form) {
-    form.state.keptColourDepthLabel = form.state.colourDepthLabel;
-    form.state.keptLoadPath = form.state.loadPath;
+void KeepClipLabels(SpecialClipboard& clip, const document::Document& document) {
+    clip.keptColourDepthLabel = document.colourDepthLabel();
+    clip.keptLoadPath = document.loadPath();
 }
 
-bool ClipViewPicture(Form1& form) {
-    const QImage& picture = form.Image1->fullPicture();
-    if (imaging::WritePictureToFile(picture, SpecialClipboardPath(form), imaging::FormatBmp) == 0)
+bool ClipViewPicture(SpecialClipboard& clip, document::Document& document) {
+    const QImage& picture = document.display().viewPicture();
+    if (imaging::WritePictureToFile(picture, SpecialClipboardPath(document), imaging::FormatBmp) ==
+        0)
         return false;
-    KeepClipLabels(form);
+    KeepClipLabels(clip, document);
     return true;
 }
 
-void ShowSpecialClipboardTitle(Form1& form) {
-    shell::SetStatus(form, specialClipboardTitle, shell::colours::olive);
+void ShowSpecialClipboardTitle(document::Document& document) {
+    document.status().set(specialClipboardTitle, shell::colours::olive);
 }
 
-void ShowSpecialClip(Form1& form) {
-    MainWindowState& s = form.state;
-    if (s.halftoneShown == 1) return shell::ShowFailure(form);
-    const shell::WaitPointer busy(form);
-    document::TakeUndoSnapshot(form);
-    const QImage clipPicture = PictureOfFile(SpecialClipboardPath(form));
-    if (clipPicture.isNull()) return shell::ShowFailure(form);
-    document::LoadTakenPicture(form, clipPicture,
-                               {.openedPath = s.openedPath,
-                                .loadPath = s.keptLoadPath,
-                                .colourDepthLabel = s.keptColourDepthLabel});
+void ShowSpecialClip(const SpecialClipboard& clip, document::Document& document) {
+    if (document.halftoneShown()) return document.status().showFailure();
+    const shell::WaitPointer busy(document.status().window());
+    document.takeUndoSnapshot();
+    const QImage clipPicture = PictureOfFile(SpecialClipboardPath(document));
+    if (clipPicture.isNull()) return document.status().showFailure();
+    document.loadTakenPicture(clipPicture, {.openedPath = document.openedPath(),
+                                            .loadPath = clip.keptLoadPath,
+                                            .colourDepthLabel = clip.keptColourDepthLabel});
 }
 
-void CopyPicture(Form1& form) {
-    if (shell::FailureShown(form) || !document::PictureShown(form)) return;
-    const shell::WaitPointer busy(form);
-    if (!ClipViewPicture(form)) shell::ShowFailure(form);
+void CopyPicture(SpecialClipboard& clip, document::Document& document) {
+    if (document.status().failureShown() || !document.pictureShown()) return;
+    const shell::WaitPointer busy(document.status().window());
+    if (!ClipViewPicture(clip, document)) document.status().showFailure();
 }
 
-void CutPicture(Form1& form) {
-    const shell::WaitPointer busy(form);
-    document::TakeUndoSnapshot(form);
-    if (document::PictureShown(form)) {
-        if (!ClipViewPicture(form)) return shell::ShowFailure(form);
-        form.Image1->setImage(QImage());
+void CutPicture(SpecialClipboard& clip, document::Document& document) {
+    const shell::WaitPointer busy(document.status().window());
+    document.takeUndoSnapshot();
+    if (document.pictureShown()) {
+        if (!ClipViewPicture(clip, document)) return document.status().showFailure();
+        document.display().clearView();
     }
-    form.Image1->hide();
 }
 
-void AwaitInsertionPoint(Form1& form) {
-    shell::SetStatus(form, insertionPrompt, shell::colours::darkBlue);
-    form.Text1->show();
-    form.state.clipState = 3;
-    form.setCursor(Qt::UpArrowCursor);
+void AwaitInsertionPoint(Selection& selection, document::Document& document) {
+    shell::Status& status = document.status();
+    status.prompt(insertionPrompt, shell::colours::darkBlue);
+    selection.state = ClipState::InsertionPoint;
+    status.window().setCursor(Qt::UpArrowCursor);
 }
 
-void StartClipInsertion(Form1& form) {
-    if (form.state.halftoneShown == 1) return shell::ShowFailure(form);
-    AwaitInsertionPoint(form);
+void StartClipInsertion(Selection& selection, document::Document& document) {
+    if (document.halftoneShown()) return document.status().showFailure();
+    AwaitInsertionPoint(selection, document);
 }
 
-void InsertClip(Form1& form, QPointF twips) {
-    MainWindowState& s = form.state;
-    const QPoint at = ViewPixels(s, twips);
-    s.clipLeft = at.x();
-    s.clipTop = at.y();
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
+void InsertClip(Selection& selection, document::Document& document,
+                const shell::WindowLayout& layout, QPointF twips) {
+    shell::Status& status = document.status();
+    const QPoint at = ViewPixels(layout, twips);
+    selection.clipLeft = at.x();
+    selection.clipTop = at.y();
+    status.showBusy();
+    document.takeUndoSnapshot();
     // The clip is read from its own file: the working file keeps the current picture until the
     // merged one replaces it, so whatever fails, the file, currentDib and the view still agree.
-    AssignDib(form, s.auxDib, imaging::ReadFileIntoDIB(SpecialClipboardPath(form)));
-    if (s.auxDib == 0) return shell::ShowFailure(form);
+    const imaging::DibHandle clipDib = imaging::ReadFileIntoDIB(SpecialClipboardPath(document));
+    if (clipDib == 0) return status.showFailure();
     // Reduced to 255 colours as the "256" item reduces (it skips a picture labelled "256" and a
     // halftone result) and with the undo snapshot it takes, of the same picture.
-    document::ReduceTo256(form);
-    form.unsetCursor();
-    AssignDib(form, s.resultDib,
-              imaging::MergeDIB(form.program.currentDib, s.auxDib, s.clipLeft, s.clipTop));
-    if (document::CommitResult(form, {.colourDepthLabel = QStringLiteral("24 bits")}))
-        s.clipState = 0;
+    document::ReduceTo255Colours(document);
+    status.window().unsetCursor();
+    const imaging::DibHandle merged =
+        imaging::MergeDIB(document.current(), clipDib, selection.clipLeft, selection.clipTop);
+    imaging::DIBFree(clipDib);
+    if (document.commit(merged, {.colourDepthLabel = QStringLiteral("24 bits")}))
+        selection.state = ClipState::Idle;
 }
 
-void EmptySpecialClipboard(Form1& form) {
-    QFile::remove(SpecialClipboardPath(form));
+void EmptySpecialClipboard(const document::Document& document) {
+    QFile::remove(SpecialClipboardPath(document));
 }
 
 } // namespace compose

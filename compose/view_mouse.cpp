@@ -1,7 +1,7 @@
 #include "view_mouse.h"
 
 #include "shell/controls.h"
-#include "shell/main_window.h"
+#include "shell/window_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,29 +9,31 @@
 
 namespace compose {
 
-using shell::Form1;
-using shell::MainWindowState;
-
-ViewMouseAction PressAction(const MainWindowState& state, Qt::MouseButton button) {
-    if (state.mergeState == -1) return ViewMouseAction::PlacementHint;
-    if (state.clipState < 1) return ViewMouseAction::None;
+ViewMouseAction PressAction(ClipState clip, MergeState merge, Qt::MouseButton button) {
+    if (merge == MergeState::Placing) return ViewMouseAction::PlacementHint;
+    if (clip == ClipState::Idle) return ViewMouseAction::None;
     if (button != Qt::RightButton) return ViewMouseAction::None;
-    if (state.clipState == 2) return ViewMouseAction::SecondCorner;
-    if (state.clipState == 3) return ViewMouseAction::InsertClip;
-    return ViewMouseAction::FirstCorner;
+    switch (clip) {
+    case ClipState::SecondCorner:
+        return ViewMouseAction::SecondCorner;
+    case ClipState::InsertionPoint:
+        return ViewMouseAction::InsertClip;
+    default:
+        return ViewMouseAction::FirstCorner;
+    }
 }
 
-ViewMouseAction MoveAction(const MainWindowState& state) {
-    return state.mergeState < 0 ? ViewMouseAction::PlacementHint : ViewMouseAction::None;
+ViewMouseAction MoveAction(MergeState merge) {
+    return merge == MergeState::Placing ? ViewMouseAction::PlacementHint : ViewMouseAction::None;
 }
 
-ViewMouseAction ReleaseAction(const MainWindowState& state) {
-    return state.mergeState < 0 ? ViewMouseAction::DropSecondImage : ViewMouseAction::None;
+ViewMouseAction ReleaseAction(MergeState merge) {
+    return merge == MergeState::Placing ? ViewMouseAction::DropSecondImage : ViewMouseAction::None;
 }
 
-QPointF ViewTwips(const Form1& form, QPointF pixels) {
-    return QPointF(pixels.x() * double(form.state.twipsPerPixelX),
-                   pixels.y() * double(form.state.twipsPerPixelY));
+QPointF ViewTwips(const shell::WindowLayout& layout, QPointF pixels) {
+    return QPointF(pixels.x() * double(layout.twipsPerPixelX),
+                   pixels.y() * double(layout.twipsPerPixelY));
 }
 
 qint32 RoundedPixels(float twips, float twipsPerPixel, qint32 origin) {
@@ -41,70 +43,54 @@ qint32 RoundedPixels(float twips, float twipsPerPixel, qint32 origin) {
     return qint32(std::clamp(std::nearbyint(pixels), double(INT32_MIN), double(INT32_MAX)));
 }
 
-QPoint ViewPixels(const MainWindowState& state, QPointF twips) {
-    return QPoint(RoundedPixels(float(twips.x()), state.twipsPerPixelX),
-                  RoundedPixels(float(twips.y()), state.twipsPerPixelY));
+QPoint ViewPixels(const shell::WindowLayout& layout, QPointF twips) {
+    return QPoint(RoundedPixels(float(twips.x()), layout.twipsPerPixelX),
+                  RoundedPixels(float(twips.y()), layout.twipsPerPixelY));
 }
 
 namespace {
 
-// Holds a window's handlers as a child of the window, so they live and die with it.
-class HandlersHolder : public QObject {
-public:
-    explicit HandlersHolder(QObject* parent) : QObject(parent) {
-        setObjectName(QStringLiteral("ViewMouseHandlers"));
-    }
-    ViewMouseHandlers handlers;
-};
-
-void dispatch(Form1& form, ViewMouseAction action, QPointF pixels) {
-    const ViewMouseHandlers& h = ViewMouseHandlersOf(form);
-    const ViewMouseHandlers::Handler* handler = nullptr;
+const ViewMouseHandlers::Handler* handlerOf(const ViewMouseHandlers& h, ViewMouseAction action) {
     switch (action) {
     case ViewMouseAction::None:
-        return;
+        return nullptr;
     case ViewMouseAction::PlacementHint:
-        handler = &h.placementHint;
-        break;
+        return &h.placementHint;
     case ViewMouseAction::DropSecondImage:
-        handler = &h.dropSecondImage;
-        break;
+        return &h.dropSecondImage;
     case ViewMouseAction::FirstCorner:
-        handler = &h.firstCorner;
-        break;
+        return &h.firstCorner;
     case ViewMouseAction::SecondCorner:
-        handler = &h.secondCorner;
-        break;
+        return &h.secondCorner;
     case ViewMouseAction::InsertClip:
-        handler = &h.insertClip;
-        break;
+        return &h.insertClip;
     }
-    if (handler != nullptr && *handler) (*handler)(form, ViewTwips(form, pixels));
+    return nullptr;
 }
 
 } // namespace
 
-ViewMouseHandlers& ViewMouseHandlersOf(Form1& form) {
-    auto* holder = form.findChild<HandlersHolder*>(QStringLiteral("ViewMouseHandlers"),
-                                                   Qt::FindDirectChildrenOnly);
-    if (holder == nullptr) holder = new HandlersHolder(&form);
-    return holder->handlers;
-}
-
-void WireViewMouse(Form1& form) {
-    Form1* f = &form;
-    shell::ImageView* view = form.Image1;
+void WireViewMouse(shell::ImageView& view, const shell::WindowLayout& layout,
+                   const Selection& selection, const MergeSession& merge,
+                   const ViewMouseHandlers& handlers) {
+    auto dispatch = [&layout, &handlers](ViewMouseAction action, QPointF pixels) {
+        const ViewMouseHandlers::Handler* handler = handlerOf(handlers, action);
+        if (handler != nullptr && *handler) (*handler)(ViewTwips(layout, pixels));
+    };
     // A move without a button held counts too: the placing hint follows the pointer over the view.
-    view->setMouseTracking(true);
-    QObject::connect(view, &shell::ImageView::mousePressed, f,
-                     [f](Qt::MouseButton button, QPointF at) {
-                         dispatch(*f, PressAction(f->state, button), at);
+    view.setMouseTracking(true);
+    QObject::connect(&view, &shell::ImageView::mousePressed, &view,
+                     [dispatch, &selection, &merge](Qt::MouseButton button, QPointF at) {
+                         dispatch(PressAction(selection.state, merge.state, button), at);
                      });
-    QObject::connect(view, &shell::ImageView::mouseMoved, f,
-                     [f](Qt::MouseButtons, QPointF at) { dispatch(*f, MoveAction(f->state), at); });
-    QObject::connect(view, &shell::ImageView::mouseReleased, f, [f](Qt::MouseButton, QPointF at) {
-        dispatch(*f, ReleaseAction(f->state), at);
-    });
+    QObject::connect(&view, &shell::ImageView::mouseMoved, &view,
+                     [dispatch, &merge](Qt::MouseButtons, QPointF at) {
+                         dispatch(MoveAction(merge.state), at);
+                     });
+    QObject::connect(&view, &shell::ImageView::mouseReleased, &view,
+                     [dispatch, &merge](Qt::MouseButton, QPointF at) {
+                         dispatch(ReleaseAction(merge.state), at);
+                     });
 }
 
 } // namespace compose

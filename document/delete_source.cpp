@@ -1,8 +1,8 @@
 #include "delete_source.h"
 
-#include "open_dialog.h"
+#include "document.h"
 
-#include "shell/main_window.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QFile>
@@ -10,21 +10,21 @@
 
 namespace document {
 
-using shell::Form1;
-
 namespace {
 const QString notDeleted = QStringLiteral(" n'a pas été supprimé");
 }
 
-void AskSourceDeletion(Form1& form) {
-    if (shell::FailureShown(form)) return;
-    shell::SetStatus(form, QStringLiteral("Confirmez la suppression de ") + form.state.openedPath,
-                     shell::colours::darkRed);
+void AskSourceDeletion(Document& document) {
+    shell::Status& status = document.status();
+    if (status.failureShown()) return;
+    status.set(QStringLiteral("Confirmez la suppression de ") + document.openedPath(),
+               shell::colours::darkRed);
 }
 
-void ConfirmSourceDeletion(Form1& form) {
-    if (shell::FailureShown(form)) return;
-    const QString& path = form.state.openedPath;
+void ConfirmSourceDeletion(Document& document, shell::OpenDialog& dialog) {
+    shell::Status& status = document.status();
+    if (status.failureShown()) return;
+    const QString& path = document.openedPath();
     // " supprimé" only when this deletion removed the file: a missing file (a second "Oui",
     // "Presse-Papier Windows"), a folder or a file that may not be deleted is reported as not
     // deleted.
@@ -33,15 +33,16 @@ void ConfirmSourceDeletion(Form1& form) {
     const bool removed =
         isFile && QFile::remove(path) && !QFileInfo(path).isSymLink() && !QFileInfo::exists(path);
     if (removed)
-        shell::SetStatus(form, path + QStringLiteral(" supprimé"), shell::colours::darkRed);
+        status.set(path + QStringLiteral(" supprimé"), shell::colours::darkRed);
     else
-        shell::SetStatus(form, path + notDeleted, shell::colours::darkCyan);
-    OpenDialogOf(form).initialName.clear();
+        status.set(path + notDeleted, shell::colours::darkCyan);
+    dialog.initialName.clear();
 }
 
-void DeclineSourceDeletion(Form1& form) {
-    if (shell::FailureShown(form)) return;
-    shell::SetStatus(form, form.state.openedPath + notDeleted, shell::colours::darkCyan);
+void DeclineSourceDeletion(Document& document) {
+    shell::Status& status = document.status();
+    if (status.failureShown()) return;
+    status.set(document.openedPath() + notDeleted, shell::colours::darkCyan);
 }
 
 } // namespace document

@@ -4,20 +4,22 @@
 // image being edited stays in the working file and on screen.
 
 namespace shell {
-class Form1;
+class OpenDialog;
 }
 
 namespace document {
 
+class Document;
+
 // Opening "Supprimer le fichier" (supres): asks "Confirmez la suppression de " + openedPath.
-void AskSourceDeletion(shell::Form1& form);
+void AskSourceDeletion(Document& document);
 
 // "Oui": deletes openedPath. The status line says openedPath + " supprimé" (dark red) only when
 // the file is gone afterwards; when it could not be deleted it says openedPath + " n'a pas été
 // supprimé" (dark cyan), as for "Non". The open dialog then offers no name.
-void ConfirmSourceDeletion(shell::Form1& form);
+void ConfirmSourceDeletion(Document& document, shell::OpenDialog& dialog);
 
 // "Non": openedPath + " n'a pas été supprimé" in dark cyan.
-void DeclineSourceDeletion(shell::Form1& form);
+void DeclineSourceDeletion(Document& document);
 
 } // namespace document

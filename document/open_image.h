@@ -10,12 +10,26 @@
 
 class QImage;
 
+namespace platform {
+class ClipboardWatch;
+}
+
 namespace shell {
-class Form1;
-struct MainWindowState;
+class OpenDialog;
+struct Configuration;
 } // namespace shell
 
 namespace document {
+
+class Document;
+
+// What the opening commands reach.
+struct Opening {
+    Document& document;
+    const shell::Configuration& configuration; // the routing of extensions, the converters
+    shell::OpenDialog& dialog;
+    platform::ClipboardWatch& converterWatch; // Timer3
+};
 
 // Names shorter than this are no choice (a cancelled dialog gives "").
 inline constexpr int shortestName = 7;
@@ -25,28 +39,7 @@ inline constexpr int shortestName = 7;
 bool ExtensionOf(const QString& name, QString& extension);
 
 // The first cell 1..11 of extensionLists holding "-" + extension + "-", or 0 when none does.
-int RouteCell(const shell::MainWindowState& state, const QString& extension);
-
-// The load step shared by the direct route and the converter watch: reads loadPath into
-// currentDib, reduces it to 256 colours when the 8-bit option is ticked, writes the working
-// file and refreshes the display; "Erreur lecture Dib", "Erreur réduction 8 bits" or "Erreur
-// écriture Bmp" on failure. True when the picture was loaded, written and shown.
-bool LoadCurrentImage(shell::Form1& form);
-
-// What a picture taken from elsewhere than a file is shown with.
-struct TakenPictureLabels {
-    QString openedPath;       // heads the status line
-    QString loadPath;         // where it is said to come from
-    QString colourDepthLabel; // ends the status line, also after the 8-bit option reduced it
-};
-
-// The same load step for a picture taken from elsewhere than a file (a clipboard): the picture
-// is written to the working file first, and only then becomes currentDib with nothing left to
-// undo, the 8-bit option applied as above and the labels given; the display is refreshed. A
-// picture that cannot be taken or written: failureText, and nothing else changes (the working
-// file keeps the older picture). A failure of the 8-bit step: its message stays on the status
-// line while the view shows what the working file holds. True when shown.
-bool LoadTakenPicture(shell::Form1& form, const QImage& picture, const TakenPictureLabels& labels);
+int RouteCell(const shell::Configuration& configuration, const QString& extension);
 
 // The system clipboard's picture as the readers give a picture: its transparent parts laid on
 // white, half transparency blended (a logo on transparency stays a logo). Null when the clipboard
@@ -54,25 +47,26 @@ bool LoadTakenPicture(shell::Form1& form, const QImage& picture, const TakenPict
 // (showing, inserting, an outside program's or a converter's result) takes it through here.
 QImage ClipboardPictureOnWhite();
 
-// The Click of "Autres" (Aut).
-void OpenOther(shell::Form1& form);
+// The Click of "Autres" (Aut): ResetDocument, the open dialog with the configured filter, the
+// routing of the name chosen.
+void OpenOther(Opening& opening);
 
 // Heads the status line when a file to open is not there.
 inline const QString missingFileText = QStringLiteral("Fichier introuvable: ");
 
-// Opens a file as if the user had opened "Fichiers" and "Ouvrir" (their opening handlers run)
-// and chosen it in the dialog of "Autres": ResetDocument, the routing by extension (the image
-// library, the picture route or a converter), and the dialog offers the name next time. Used for
-// a file given on the command line or dropped on the window. The dialog takes only an existing
-// file, so a path naming none opens nothing and leaves the window empty, with missingFileText
-// and the path on the status line in dark red; false then.
-bool OpenAsChosen(shell::Form1& form, const QString& path);
+// Opens a file as if chosen in the dialog of "Autres" (the caller has run the openings of the
+// menus on the way to it): ResetDocument, the routing by extension (the image library, the
+// picture route or a converter), and the dialog offers the name next time. Used for a file given
+// on the command line or dropped on the window. The dialog takes only an existing file, so a path
+// naming none opens nothing and leaves the window empty, with missingFileText and the path on the
+// status line in dark red; false then.
+bool OpenAsChosen(Opening& opening, const QString& path);
 
 // The Click of "Image Quick Time (pic)" (qtim).
-void OpenQuickTimePicture(shell::Form1& form);
+void OpenQuickTimePicture(Opening& opening);
 
-// A tick of Timer3: a picture put on the system clipboard since the converter started becomes
-// provis.bmp and is loaded.
-void ConverterWatchTick(shell::Form1& form);
+// The converter watch found a picture put on the system clipboard since the converter started:
+// it becomes provis.bmp and is loaded. The watch stops.
+void TakeConverterPicture(Opening& opening);
 
 } // namespace document

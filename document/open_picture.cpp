@@ -1,9 +1,8 @@
 #include "open_picture.h"
 
-#include "shell/controls.h"
-#include "shell/display.h"
-#include "shell/main_window.h"
-#include "working_file.h"
+#include "document.h"
+
+#include "imaging/dib.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -52,17 +51,14 @@ QImage LoadPictureFile(const QString& path, const QString& extension) {
     return {};
 }
 
-void OpenPictureFile(shell::Form1& form, const QString& path, const QString& extension) {
+void OpenPictureFile(Document& document, const QString& path, const QString& extension) {
     const QImage picture = LoadPictureFile(path, extension);
     if (picture.isNull()) return;
-    // Picture4 sizes itself to the picture it loads.
-    form.Picture4->setImage(picture);
-    form.Picture4->resize(picture.size());
     // Saved as a 24-bit BMP file, the working file.
-    if (imaging::WritePictureToFile(picture, form.program.workingPath, imaging::FormatBmp) == 0)
+    if (imaging::WritePictureToFile(picture, document.workingPath(), imaging::FormatBmp) == 0)
         return;
-    SetCurrent(form, imaging::ReadFileIntoDIB(form.program.workingPath));
-    if (form.program.currentDib != 0) shell::RefreshDisplay(form);
+    document.setCurrent(imaging::ReadFileIntoDIB(document.workingPath()));
+    if (document.current() != 0) document.refresh();
 }
 
 } // namespace document

@@ -6,11 +6,9 @@
 #include <QImage>
 #include <QString>
 
-namespace shell {
-class Form1;
-}
-
 namespace document {
+
+class Document;
 
 // The largest side, in pixels, of a picture the picture route accepts.
 inline constexpr int maxPictureSide = 10000;
@@ -31,9 +29,9 @@ QImage LoadPictureFile(const QString& path, const QString& extension);
 QImage RenderWmf(const QString& path);
 QImage RenderEmf(const QString& path);
 
-// The picture route: the picture into Picture4 (which sizes itself to it), saved as a BMP file at
-// workingPath, then currentDib read from that file and, when it reads, RefreshDisplay. No busy
-// message and no reduction to 8 bits. A picture that cannot be loaded or saved opens nothing.
-void OpenPictureFile(shell::Form1& form, const QString& path, const QString& extension);
+// The picture route: the picture saved as a BMP file at workingPath, then currentDib read from
+// that file and, when it reads, RefreshDisplay. No busy message and no reduction to 8 bits. A
+// picture that cannot be loaded or saved opens nothing.
+void OpenPictureFile(Document& document, const QString& path, const QString& extension);
 
 } // namespace document

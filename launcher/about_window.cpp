@@ -3,7 +3,6 @@
 #include "platform/accessible_window.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
-#include "shell/main_window.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -12,7 +11,8 @@
 
 namespace launcher {
 
-Form3::Form3(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt::Dialog) {
+AboutWindow::AboutWindow(const platform::Twips& twips, QWidget* parent)
+    : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
@@ -34,11 +34,11 @@ Form3::Form3(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt
     move(origin + QPoint(twips.toPixelsX(2790), twips.toPixelsY(2070)));
 }
 
-QString Form3::notice() {
+QString AboutWindow::notice() {
     return QStringLiteral("  Lumbrado, logiciel libre");
 }
 
-void Form3::changeEvent(QEvent* event) {
+void AboutWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     written.append({QString(), palette().color(QPalette::WindowText)});
@@ -47,7 +47,7 @@ void Form3::changeEvent(QEvent* event) {
     update();
 }
 
-void Form3::paintEvent(QPaintEvent*) {
+void AboutWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     const QFontMetrics metrics(font());
@@ -60,8 +60,8 @@ void Form3::paintEvent(QPaintEvent*) {
     }
 }
 
-Form3* ShowAboutWindow(shell::Form1& form) {
-    auto* about = new Form3(form.twips(), &form);
+AboutWindow* ShowAboutWindow(QWidget& mainWindow, const platform::Twips& twips) {
+    auto* about = new AboutWindow(twips, &mainWindow);
     about->show();
     about->raise();
     about->activateWindow();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The about window of lumbrado, Form3 "Au Sujet de...": modal over every window of the program,
+// The about window of lumbrado, Form3, "Au Sujet de...": modal over every window of the program,
 // with the button "OK" (Command1) that closes it. Each time it becomes the active window it
 // writes three lines on its own surface, below those it wrote before: an empty line, the notice
 // in dark blue and "       Consultez Lisez-Moi" in dark red. Lines below its bottom edge are
@@ -15,16 +15,13 @@
 
 class QPushButton;
 
-namespace shell {
-class Form1;
-}
-
 namespace launcher {
 
-class Form3 : public QWidget {
+// Form3.
+class AboutWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Form3(const platform::Twips& twips, QWidget* parent = nullptr);
+    explicit AboutWindow(const platform::Twips& twips, QWidget* parent = nullptr);
 
     struct Line {
         QString text;
@@ -46,8 +43,8 @@ private:
     QList<Line> written;
 };
 
-// The Click of "Au Sujet de..." (about): shows a new Form3 over the main window, modal; the
-// window is deleted when it closes. Returns it.
-Form3* ShowAboutWindow(shell::Form1& form);
+// The Click of "Au Sujet de..." (about): shows a new about window over the main window, modal;
+// the window is deleted when it closes. Returns it.
+AboutWindow* ShowAboutWindow(QWidget& mainWindow, const platform::Twips& twips);
 
 } // namespace launcher

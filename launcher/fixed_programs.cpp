@@ -2,7 +2,7 @@
 
 #include "platform/install_layout.h"
 #include "platform/process_start.h"
-#include "shell/main_window.h"
+#include "shell/menu_bar.h"
 
 namespace launcher {
 
@@ -28,8 +28,8 @@ QStringList FixedProgramWords(const FixedProgram& fixed, const QString& appDir) 
     return words;
 }
 
-void StartFixedProgram(shell::Form1& form, const FixedProgram& fixed) {
-    platform::StartDetachedWords(FixedProgramWords(fixed, form.state.appDir));
+void StartFixedProgram(const FixedProgram& fixed, const QString& appDir) {
+    platform::StartDetachedWords(FixedProgramWords(fixed, appDir));
 }
 
 } // namespace launcher

@@ -9,9 +9,8 @@
 class QAction;
 
 namespace shell {
-class Form1;
 struct MenuBar;
-} // namespace shell
+}
 
 namespace launcher {
 
@@ -33,7 +32,7 @@ extern const FixedProgram fixedPrograms[4];
 // The words a fixed program starts with, for the program folder appDir (ending in "/").
 QStringList FixedProgramWords(const FixedProgram& fixed, const QString& appDir);
 
-// Starts it detached; any failure is ignored.
-void StartFixedProgram(shell::Form1& form, const FixedProgram& fixed);
+// Starts it detached for the program folder appDir; any failure is ignored.
+void StartFixedProgram(const FixedProgram& fixed, const QString& appDir);
 
 } // namespace launcher

@@ -4,34 +4,36 @@
 #include "fixed_programs.h"
 #include "program_items.h"
 
+#include "compose/outside_exchange.h"
+#include "document/document.h"
+#include "shell/configuration.h"
 #include "shell/main_window.h"
 
 #include <QAction>
 #include <QMenu>
 
+#include <memory>
+
 namespace launcher {
 
-void WireLauncher(shell::Form1& form) {
-    shell::Form1* f = &form;
+void WireLauncher(shell::MainWindow& form, document::Document& document,
+                  const shell::Configuration& configuration, compose::OutsideExchange& exchange) {
     const shell::MenuBar& m = form.menus;
-
-    QObject::connect(m.Divers, &QMenu::aboutToShow, f, [f] { OpenOutsideProgramsMenu(*f); });
-    // Each item first says which one it is: the launch reads the index it has just set.
+    shell::MainWindow* f = &form;
+    const auto items = std::make_shared<ProgramItems>(ProgramItems{document, configuration});
+    QObject::connect(m.Divers, &QMenu::aboutToShow, f, [&exchange] { exchange.begin(); });
     for (int n = 1; n <= 40; ++n)
-        QObject::connect(m.T[std::size_t(n)], &QAction::triggered, f, [f, n] {
-            f->state.programIndex = qint16(n);
-            LaunchProgram(*f);
-        });
+        QObject::connect(m.T[std::size_t(n)], &QAction::triggered, f,
+                         [items, n] { LaunchProgram(*items, n); });
     for (int n = 1; n <= 10; ++n)
-        QObject::connect(m.E[std::size_t(n)], &QAction::triggered, f, [f, n] {
-            f->state.converterIndex = qint16(n);
-            LaunchSaveConverter(*f);
-        });
+        QObject::connect(m.E[std::size_t(n)], &QAction::triggered, f,
+                         [items, n] { LaunchSaveConverter(*items, n); });
 
+    const shell::Configuration* c = &configuration;
     for (const FixedProgram& fixed : fixedPrograms)
         QObject::connect(m.*fixed.item, &QAction::triggered, f,
-                         [f, &fixed] { StartFixedProgram(*f, fixed); });
-    QObject::connect(m.about, &QAction::triggered, f, [f] { ShowAboutWindow(*f); });
+                         [c, &fixed] { StartFixedProgram(fixed, c->appDir); });
+    QObject::connect(m.about, &QAction::triggered, f, [f] { ShowAboutWindow(*f, f->twips()); });
 }
 
 } // namespace launcher

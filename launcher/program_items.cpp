@@ -1,9 +1,8 @@
 #include "program_items.h"
 
-#include "compose/outside_exchange.h"
+#include "document/document.h"
 #include "platform/process_start.h"
-#include "shell/controls.h"
-#include "shell/main_window.h"
+#include "shell/configuration.h"
 #include "shell/status_line.h"
 
 #include <QFileInfo>
@@ -25,44 +24,41 @@ bool canEnter(const QString& folder) {
 
 } // namespace
 
-void OpenOutsideProgramsMenu(shell::Form1& form) {
-    compose::BeginOutsideExchange(form);
-}
-
-void LaunchProgram(shell::Form1& form) {
-    if (shell::FailureShown(form)) return;
-    const shell::MainWindowState& s = form.state;
-    const int n = s.programIndex;
+void LaunchProgram(ProgramItems& items, int n) {
+    document::Document& document = items.document;
+    if (document.status().failureShown()) return;
+    const shell::Configuration& s = items.configuration;
     if (n < 1 || n > 40) return;
     const QString& command = s.programCommands[std::size_t(n)];
     if (s.programCaptions[std::size_t(n)].startsWith(inTemporaryFolderMark)) {
-        const QString folder = form.program.tempFolder();
+        const QString folder = document.tempFolder();
         if (!canEnter(folder)) {
-            shell::ShowProgramMissing(form);
+            document.status().showProgramMissing();
             return;
         }
         platform::StartDetached(command, QString(), s.appDir, folder);
         return;
     }
     // An empty command starts nothing: the working file is never run as a program.
-    platform::StartDetached(command, form.program.workingPath, s.appDir);
+    platform::StartDetached(command, document.workingPath(), s.appDir);
 }
 
-void LaunchSaveConverter(shell::Form1& form) {
-    const shell::MainWindowState& s = form.state;
-    const int n = s.converterIndex;
+void LaunchSaveConverter(ProgramItems& items, int n) {
+    document::Document& document = items.document;
+    const shell::Configuration& s = items.configuration;
     if (n < 1 || n > 10) return;
     const int error = platform::StartDetached(s.converterCommands[std::size_t(n)],
-                                              form.program.workingPath, s.appDir);
+                                              document.workingPath(), s.appDir);
     if (error != 0) {
-        form.Text1->setText(QStringLiteral("Erreur d'écriture N°: ") + QString::number(error));
+        document.status().setText(QStringLiteral("Erreur d'écriture N°: ") +
+                                  QString::number(error));
         return;
     }
     const QString& caption = s.converterCaptions[std::size_t(n)];
     const qsizetype bracket = caption.indexOf(QLatin1Char('('));
     if (bracket < 0) return;
-    shell::SetStatus(form, QStringLiteral("Fichier sauvegardé avec ") + caption.left(bracket),
-                     shell::colours::darkBlue);
+    document.status().set(QStringLiteral("Fichier sauvegardé avec ") + caption.left(bracket),
+                          shell::colours::darkBlue);
 }
 
 } // namespace launcher

@@ -1,29 +1,18 @@
 #include "colour_reduction.h"
 
-#include "slider_panel.h"
+#include "slider_panels.h"
 
-#include "document/working_file.h"
-#include "shell/controls.h"
-#include "shell/display.h"
-#include "shell/main_window.h"
+#include "document/operation.h"
 #include "shell/status_line.h"
 
 #include <QAction>
 
 namespace operations {
 
-using document::AssignDib;
-using document::CommitResult;
+using document::Document;
 using imaging::DibHandle;
-using shell::FailureOrHalftone;
-using shell::Form1;
 
 namespace {
-
-void reduceTo(Form1& form, qint32 count) {
-    form.program.reduceColourCount = count;
-    StartColourReduction(form);
-}
 
 void tick(QAction* checked, QAction* unchecked) {
     unchecked->setChecked(false);
@@ -32,47 +21,47 @@ void tick(QAction* checked, QAction* unchecked) {
 
 } // namespace
 
-void ReduceToTwo(Form1& form) {
-    if (!FailureOrHalftone(form)) reduceTo(form, 2);
+void ReduceToTwo(Document& document) {
+    if (!document.failureOrHalftone()) document::ReduceColours(document, 2);
 }
 
-void ReduceToSixteen(Form1& form) {
-    if (!FailureOrHalftone(form)) reduceTo(form, 16);
+void ReduceToSixteen(Document& document) {
+    if (!document.failureOrHalftone()) document::ReduceColours(document, 16);
 }
 
-void OpenColourCountPanel(Form1& form) {
-    if (FailureOrHalftone(form)) return shell::ShowFailure(form);
-    OpenSliderPanel(form, form.Frame2);
+void OpenColourCountPanel(Document& document, shell::PanelFrame& panel) {
+    if (document.failureOrHalftone()) return document.status().showFailure();
+    OpenSliderPanel(document, panel);
 }
 
-void ApplyColourCount(Form1& form, int count) {
-    StartFromPanelSnapshot(form);
-    form.program.reduceColourCount = count;
-    ApplyColourReduction(form);
+void ApplyColourCount(Document& document, int count) {
+    document::ReduceColours(document, count, document::From::PanelSnapshot);
 }
 
-void EightBitOption(Form1& form) {
-    shell::MainWindowState& s = form.state;
-    const DibHandle current = form.program.currentDib;
-    if (current != 0) {
-        shell::ShowBusy(form);
-        form.program.reduceColourCount = 256;
-        form.program.reduceFlag = -1;
-        AssignDib(form, s.fullColourDib, current);
-        AssignDib(form, s.resultDib, imaging::ReduceDIB(current, 256, -1));
-        CommitResult(form, {.colourDepthLabel = QStringLiteral("256")});
+void EightBitOption(Document& document, const ColourOptionItems& items) {
+    document.setEightBitDisplay(true);
+    if (document.current() != 0) {
+        Document* d = &document;
+        document::Run(document, {.from = document::From::Current,
+                                 .routine =
+                                     [d](DibHandle current) {
+                                         d->keepFullColourCopy(current);
+                                         return imaging::ReduceDIB(current, 256, -1);
+                                     },
+                                 .result = {.colourDepthLabel = QStringLiteral("256")}});
     }
-    tick(form.menus.huitbit, form.menus.Gardervco);
+    tick(items.huitbit, items.Gardervco);
 }
 
-void OpenedColoursOption(Form1& form) {
-    shell::MainWindowState& s = form.state;
-    if (s.fullColourDib != 0) {
-        shell::ShowBusy(form);
-        AssignDib(form, s.resultDib, imaging::CopyDIB(s.fullColourDib));
-        CommitResult(form, {.colourDepthLabel = QStringLiteral("d'origine")});
+void OpenedColoursOption(Document& document, const ColourOptionItems& items) {
+    document.setEightBitDisplay(false);
+    if (document.fullColourCopy() != 0) {
+        const DibHandle full = document.fullColourCopy();
+        document::Run(document, {.from = document::From::Current,
+                                 .routine = [full](DibHandle) { return imaging::CopyDIB(full); },
+                                 .result = {.colourDepthLabel = QStringLiteral("d'origine")}});
     }
-    tick(form.menus.Gardervco, form.menus.huitbit);
+    tick(items.Gardervco, items.huitbit);
 }
 
 } // namespace operations

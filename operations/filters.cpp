@@ -1,13 +1,10 @@
 #include "filters.h"
 
-#include "slider_panel.h"
+#include "slider_panels.h"
 
-#include "document/working_file.h"
-#include "shell/controls.h"
+#include "document/operation.h"
 #include "shell/display.h"
 #include "shell/long_step.h"
-#include "shell/main_window.h"
-#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
 #include <climits>
@@ -15,11 +12,10 @@
 
 namespace operations {
 
-using document::AssignDib;
-using document::CommitResult;
+using document::Document;
+using document::FailureOrHalftone;
+using document::Run;
 using imaging::DibHandle;
-using shell::FailureOrHalftone;
-using shell::Form1;
 
 namespace {
 
@@ -38,91 +34,74 @@ qint32 halftonePercent(float displayScale) {
 
 } // namespace
 
-void Smooth(Form1& form) {
-    if (FailureOrHalftone(form)) return;
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    AssignDib(form, form.state.resultDib, imaging::SmoothDIB(form.program.currentDib, 1));
-    CommitResult(form, {.colourDepthLabel = label24});
+void Smooth(Document& document) {
+    Run(document, {.refused = FailureOrHalftone,
+                   .routine = [](DibHandle current) { return imaging::SmoothDIB(current, 1); },
+                   .result = {.colourDepthLabel = label24}});
 }
 
-void GreyLevels(Form1& form) {
-    if (form.state.colourDepthLabel == labelGrey || FailureOrHalftone(form)) return;
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    AssignDib(form, form.state.resultDib, imaging::GrayDIB(form.program.currentDib));
-    CommitResult(form, {.colourDepthLabel = labelGrey});
+void GreyLevels(Document& document) {
+    Run(document, {.refused =
+                       [](const Document& d) {
+                           return d.colourDepthLabel() == labelGrey || FailureOrHalftone(d);
+                       },
+                   .routine = [](DibHandle current) { return imaging::GrayDIB(current); },
+                   .result = {.colourDepthLabel = labelGrey}});
 }
 
-void TrueColour(Form1& form) {
-    if (form.state.colourDepthLabel == label24 || shell::FailureShown(form)) return;
-    if (form.state.halftoneShown == 1) return shell::ShowFailure(form);
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    AssignDib(form, form.state.resultDib, imaging::ExpandToTrueDIB(form.program.currentDib));
-    CommitResult(form, {.colourDepthLabel = label24});
+void TrueColour(Document& document) {
+    if (document.colourDepthLabel() == label24 || document.status().failureShown()) return;
+    if (document.halftoneShown()) return document.status().showFailure();
+    Run(document, {.routine = [](DibHandle current) { return imaging::ExpandToTrueDIB(current); },
+                   .result = {.colourDepthLabel = label24}});
 }
 
-void Halftone(Form1& form) {
-    shell::MainWindowState& s = form.state;
-    if (s.colourDepthLabel == labelHalftone || shell::FailureShown(form)) return;
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    const DibHandle current = form.program.currentDib;
-    if (s.colourDepthLabel != label8Bit) {
-        form.program.reduceColourCount = 256;
-        form.program.reduceFlag = -1;
-        AssignDib(form, s.auxDib, imaging::ReduceDIB(current, 256, -1));
-        if (s.auxDib == 0) return shell::ShowFailure(form);
-    } else {
-        AssignDib(form, s.auxDib, current);
-    }
-    const qint32 p = halftonePercent(s.displayScale);
-    form.program.zoomPercentX = form.program.zoomPercentY = p;
-    document::SetCurrent(form, imaging::ZoomDIB(s.auxDib, p, p));
-    if (form.program.currentDib == 0) return shell::ShowFailure(form);
-    AssignDib(form, s.resultDib, imaging::HalftoneDIB(form.program.currentDib));
-    CommitResult(form, {.colourDepthLabel = labelHalftone, .halftoneShown = 1});
-    // The reduced picture served only as the shrink's input.
-    AssignDib(form, s.auxDib, 0);
+void Halftone(Document& document) {
+    if (document.colourDepthLabel() == labelHalftone) return;
+    const bool reduce = document.colourDepthLabel() != label8Bit;
+    const qint32 p = halftonePercent(document.display().scale());
+    Run(document, {.refused = document::FailureShown,
+                   .routine = [reduce, p](DibHandle current) -> DibHandle {
+                       const DibHandle reduced =
+                           reduce ? imaging::ReduceDIB(current, 256, -1) : current;
+                       if (reduced == 0) return 0;
+                       const DibHandle shrunk = imaging::ZoomDIB(reduced, p, p);
+                       if (reduced != current) imaging::DIBFree(reduced);
+                       if (shrunk == 0) return 0;
+                       const DibHandle result = imaging::HalftoneDIB(shrunk);
+                       imaging::DIBFree(shrunk);
+                       return result;
+                   },
+                   .result = {.colourDepthLabel = labelHalftone, .halftoneShown = true}});
 }
 
-void Negative(Form1& form) {
-    if (shell::FailureShown(form)) return;
-    const shell::WaitPointer busy(form);
-    document::TakeUndoSnapshot(form);
+void Negative(Document& document) {
+    if (document.status().failureShown()) return;
+    const shell::WaitPointer busy(document.status().window());
+    document.takeUndoSnapshot();
     // DSTINVERT over the whole picture shown: each of red, green and blue becomes 255 minus
     // itself. The drawing is in the display's format (32 bits), so palette pictures are inverted
     // by colour, not by index.
-    QImage shown = form.Picture1->image();
+    QImage shown = document.display().currentPicture();
     if (shown.isNull()) return;
     if (shown.format() != QImage::Format_RGB32 && shown.format() != QImage::Format_ARGB32 &&
         shown.format() != QImage::Format_RGB888 && shown.format() != QImage::Format_BGR888)
         shown = shown.convertToFormat(QImage::Format_RGB32);
-    const QImage inverted = imaging::InvertedPicture(shown);
-    // A picture that cannot be made or saved (a full disk) leaves the working file, the picture
-    // and the view as they were; the user is told, as for any other operation.
-    if (inverted.isNull() ||
-        imaging::WritePictureToFile(inverted, form.program.workingPath, imaging::FormatBmp) == 0)
-        return shell::ShowFailure(form);
-    // The inverted picture becomes the current one too: a command that does not re-read the
-    // working file first (the 8-bit option) must not bring back the picture from before.
-    // A 24-bit picture is shared with the new handle, not copied.
-    document::SetCurrent(form, imaging::DIBFromImage(inverted));
-    shell::AdoptWrittenPicture(form, inverted);
-    shell::RefreshDisplay(form);
+    // A picture that cannot be made or written (a full disk) leaves the working file, the picture
+    // and the view as they were; the user is told, as for any other operation. The inverted
+    // picture becomes the current one too: a command that does not re-read the working file
+    // first (the 8-bit option) must not bring back the picture from before.
+    document.commitPicture(imaging::InvertedPicture(shown));
 }
 
-void OpenBrightnessPanel(Form1& form) {
-    if (!FailureOrHalftone(form)) OpenSliderPanel(form, form.Frame1);
+void OpenBrightnessPanel(Document& document, shell::PanelFrame& panel) {
+    if (!document.failureOrHalftone()) OpenSliderPanel(document, panel);
 }
 
-void ApplyBrightnessLevel(Form1& form, int level) {
-    StartFromPanelSnapshot(form);
-    form.program.brightnessLevel = qint16(level);
-    AssignDib(form, form.state.resultDib,
-              imaging::BrightenDIB(form.program.currentDib, form.program.brightnessLevel));
-    CommitResult(form);
+void ApplyBrightnessLevel(Document& document, int level) {
+    Run(document, {.from = document::From::PanelSnapshot, .routine = [level](DibHandle current) {
+                       return imaging::BrightenDIB(current, qint16(level));
+                   }});
 }
 
 } // namespace operations

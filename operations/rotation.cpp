@@ -1,54 +1,33 @@
 #include "rotation.h"
 
-#include "document/working_file.h"
-#include "shell/main_window.h"
-#include "shell/status_line.h"
+#include "document/operation.h"
 
 namespace operations {
 
-using document::AssignDib;
-using shell::Form1;
+using imaging::DibHandle;
 
-void ApplyRotation(Form1& form) {
-    document::TakeUndoSnapshot(form);
-    shell::ShowBusy(form);
-    AssignDib(form, form.state.resultDib,
-              imaging::RotateDIB(form.program.currentDib, form.program.rotationAngle));
-    document::CommitResult(form);
+void RotateItem(document::Document& document, int clockwiseDegrees) {
+    document::Run(document, {.routine = [clockwiseDegrees](DibHandle current) {
+                      return imaging::RotateDIB(current, clockwiseDegrees);
+                  }});
 }
 
-void RotateItem(Form1& form, int clockwiseDegrees) {
-    form.program.rotationAngle = qint16(clockwiseDegrees);
-    ApplyRotation(form);
+void VerticalMirror(document::Document& document) {
+    document::Run(document,
+                  {.routine = [](DibHandle current) { return imaging::MirrorDIB(current, -1); }});
 }
 
-void ApplyMirror(Form1& form) {
-    AssignDib(form, form.state.resultDib,
-              imaging::MirrorDIB(form.program.currentDib, form.state.mirrorDirection));
-    document::CommitResult(form);
-}
-
-void VerticalMirror(Form1& form) {
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    form.state.mirrorDirection = -1;
-    ApplyMirror(form);
-}
-
-void HorizontalMirror(Form1& form) {
-    shell::MainWindowState& s = form.state;
-    shell::ShowBusy(form);
-    document::TakeUndoSnapshot(form);
-    form.program.rotationAngle = 90;
-    AssignDib(form, s.resultDib, imaging::RotateDIB(form.program.currentDib, 90));
-    if (s.resultDib == 0) return shell::ShowFailure(form);
-    s.mirrorDirection = -1;
-    AssignDib(form, s.auxDib, imaging::MirrorDIB(s.resultDib, -1));
-    if (s.auxDib == 0) return shell::ShowFailure(form);
-    form.program.rotationAngle = 270;
-    AssignDib(form, s.resultDib, imaging::RotateDIB(s.auxDib, 270));
-    document::CommitResult(form);
-    AssignDib(form, s.auxDib, 0);
+void HorizontalMirror(document::Document& document) {
+    document::Run(document, {.routine = [](DibHandle current) -> DibHandle {
+                      const DibHandle turned = imaging::RotateDIB(current, 90);
+                      if (turned == 0) return 0;
+                      const DibHandle mirrored = imaging::MirrorDIB(turned, -1);
+                      imaging::DIBFree(turned);
+                      if (mirrored == 0) return 0;
+                      const DibHandle result = imaging::RotateDIB(mirrored, 270);
+                      imaging::DIBFree(mirrored);
+                      return result;
+                  }});
 }
 
 } // namespace operations

@@ -3,23 +3,20 @@
 // Rotation by quarter turns and the two mirrors of the "Image" menu. They run on any picture,
 // a halftone result included, and leave colourDepthLabel and halftoneShown as they were.
 
-namespace shell {
-class Form1;
+namespace document {
+class Document;
 }
 
 namespace operations {
 
-// Undo snapshot, busy message, RotateDIB(currentDib, rotationAngle), CommitResult.
-void ApplyRotation(shell::Form1& form);
-// A rotation item: rotationAngle = the clockwise angle (90, 180 or 270), then ApplyRotation.
-void RotateItem(shell::Form1& form, int clockwiseDegrees);
+// A rotation item: the busy message, the undo snapshot, RotateDIB by the clockwise angle (90,
+// 180 or 270), the commit.
+void RotateItem(document::Document& document, int clockwiseDegrees);
 
-// resultDib = MirrorDIB(currentDib, mirrorDirection), CommitResult.
-void ApplyMirror(shell::Form1& form);
-// "Vertical": busy message, undo snapshot, mirrorDirection = -1, ApplyMirror.
-void VerticalMirror(shell::Form1& form);
+// "Vertical": the busy message, the undo snapshot, MirrorDIB(current, -1), the commit.
+void VerticalMirror(document::Document& document);
 // "Horizontal": a quarter turn, the same mirror, and the turn back, as one undoable step. The
-// intermediate pictures are released once the result is in place.
-void HorizontalMirror(shell::Form1& form);
+// intermediate pictures are released once the result is made.
+void HorizontalMirror(document::Document& document);
 
 } // namespace operations

@@ -5,6 +5,7 @@
 #include "save_bmp.h"
 #include "save_tiff.h"
 
+#include "document/document.h"
 #include "imaging/dib.h"
 #include "shell/main_window.h"
 
@@ -12,10 +13,13 @@
 
 namespace output {
 
-void WireOutput(shell::Form1& form) {
-    shell::Form1* f = &form;
+void WireOutput(shell::MainWindow& form, document::Document& document) {
     const shell::MenuBar& m = form.menus;
-    QObject::connect(m.Bitmap, &QAction::triggered, f, [f] { SaveBitmap(*f); });
+    document::Document* d = &document;
+    shell::OpenDialog* dialog = &form.fileDialog;
+    shell::PrinterSetup* printer = form.CommonDialog2;
+    shell::MainWindow* f = &form;
+    QObject::connect(m.Bitmap, &QAction::triggered, d, [d, dialog] { SaveBitmap(*d, *dialog); });
     // Each TIFF item, the format code it writes, and whether its picture is reduced to 255
     // colours (committed) or written as a 2-colour copy.
     const struct {
@@ -29,14 +33,17 @@ void WireOutput(shell::Form1& form) {
                      {m.Gtroi, imaging::FormatTiffGroup3, false},
                      {m.Gkat, imaging::FormatTiffGroup4, false}};
     for (const auto& t : tiffItems)
-        QObject::connect(t.item, &QAction::triggered, f, [f, code = t.code, colour = t.colour] {
-            if (colour)
-                SaveColourTiff(*f, code);
-            else
-                SaveMonochromeTiff(*f, code);
-        });
-    QObject::connect(m.Inimpr, &QAction::triggered, f, [f] { PrinterSetupDialog(*f); });
-    QObject::connect(m.Impression, &QAction::triggered, f, [f] { PrintPicture(*f); });
+        QObject::connect(t.item, &QAction::triggered, d,
+                         [d, dialog, code = t.code, colour = t.colour] {
+                             if (colour)
+                                 SaveColourTiff(*d, *dialog, code);
+                             else
+                                 SaveMonochromeTiff(*d, *dialog, code);
+                         });
+    QObject::connect(m.Inimpr, &QAction::triggered, d,
+                     [printer, f] { PrinterSetupDialog(*printer, *f); });
+    QObject::connect(m.Impression, &QAction::triggered, d,
+                     [d, printer] { PrintPicture(*d, *printer); });
 }
 
 } // namespace output

@@ -2,11 +2,10 @@
 
 #include "print_progress.h"
 
-#include "document/working_file.h"
+#include "document/document.h"
 #include "shell/controls.h"
+#include "shell/display.h"
 #include "shell/long_step.h"
-#include "shell/main_window.h"
-#include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
 #include <QPainter>
@@ -42,23 +41,25 @@ PagePart DrawOnPage(QPainter& painter, const QImage& picture, const platform::Tw
     return part;
 }
 
-void PrintPicture(shell::Form1& form) {
-    const shell::WaitPointer busy(form);
-    document::ReloadCurrent(form);
-    const QImage picture = form.Picture1->image();
-    if (!document::PictureShown(form) || picture.isNull()) return shell::ShowFailure(form);
-    QPrinter& printer = form.CommonDialog2->printer();
-    if (!canPrint(printer)) return shell::ShowFailure(form);
+void PrintPicture(document::Document& document, shell::PrinterSetup& setup) {
+    shell::Status& status = document.status();
+    const shell::WaitPointer busy(status.window());
+    document.reloadCurrent();
+    const QImage picture = document.display().currentPicture();
+    if (!document.pictureShown() || picture.isNull()) return status.showFailure();
+    QPrinter& printer = setup.printer();
+    if (!canPrint(printer)) return status.showFailure();
     QPainter painter;
-    if (!painter.begin(&printer)) return shell::ShowFailure(form);
-    DrawOnPage(painter, picture, form.twips());
+    if (!painter.begin(&printer)) return status.showFailure();
+    const platform::Twips twips = document.display().layout().twips();
+    DrawOnPage(painter, picture, twips);
     if (printer.printerState() == QPrinter::Error) {
         printer.abort();
         painter.end();
-        return shell::ShowFailure(form);
+        return status.showFailure();
     }
-    ShowPrintProgress(form);
-    if (!painter.end() || printer.printerState() == QPrinter::Error) shell::ShowFailure(form);
+    ShowPrintProgress(status.window(), twips);
+    if (!painter.end() || printer.printerState() == QPrinter::Error) status.showFailure();
 }
 
 } // namespace output

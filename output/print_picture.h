@@ -1,16 +1,20 @@
 #pragma once
 
-// "Imprimer" (Impression): the picture of Picture1, at the size it has on the screen, on one page
-// of the window's printer (CommonDialog2), with the print-progress window Form2 shown while the
-// page goes out.
+// "Imprimer" (Impression): the picture of Picture1 (the current picture, as the working file held
+// it at the last refresh), at the size it has on the screen, on one page of the window's printer
+// (CommonDialog2), with the print-progress window Form2 shown while the page goes out.
 
 #include "page_part.h"
 
 class QImage;
 class QPainter;
 
+namespace document {
+class Document;
+}
+
 namespace shell {
-class Form1;
+class PrinterSetup;
 }
 
 namespace output {
@@ -25,6 +29,6 @@ PagePart DrawOnPage(QPainter& painter, const QImage& picture, const platform::Tw
 // No picture shown, no printer, a stopped printer or a failure of the drawing: ShowFailure, no
 // page, no Form2. A failure when the page is sent: ShowFailure with Form2 already shown.
 // Neither the picture nor the working file changes, and no undo snapshot is taken.
-void PrintPicture(shell::Form1& form);
+void PrintPicture(document::Document& document, shell::PrinterSetup& setup);
 
 } // namespace output

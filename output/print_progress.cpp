@@ -3,7 +3,6 @@
 #include "platform/accessible_window.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
-#include "shell/main_window.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -80,7 +79,8 @@ QString PrintProgressText() {
            QString(12, QLatin1Char(' ')) + QStringLiteral("Soyez Patient");
 }
 
-Form2::Form2(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt::Window) {
+PrintProgressWindow::PrintProgressWindow(const platform::Twips& twips, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Print"));
@@ -105,17 +105,15 @@ Form2::Form2(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-Form2& ShowPrintProgress(shell::Form1& form) {
-    // A closed Form2 is hidden until its deletion: only a shown one is brought forward.
-    Form2* window = nullptr;
-    for (Form2* shown : form.findChildren<Form2*>(QString(), Qt::FindDirectChildrenOnly))
+PrintProgressWindow& ShowPrintProgress(QWidget& mainWindow, const platform::Twips& twips) {
+    // A closed window is hidden until its deletion: only a shown one is brought forward.
+    PrintProgressWindow* window = nullptr;
+    for (PrintProgressWindow* shown :
+         mainWindow.findChildren<PrintProgressWindow*>(QString(), Qt::FindDirectChildrenOnly))
         if (!shown->isHidden()) window = shown;
     if (window == nullptr) {
-        const platform::Twips twips = form.twips();
-        window = new Form2(twips, &form);
+        window = new PrintProgressWindow(twips, &mainWindow);
         platform::centreOnScreen(*window, twips);
-        form.companionWindows.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
-        form.companionWindows.append(window);
     }
     window->show();
     window->raise();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Form2, the print-progress window " Print": a notice that printing is under way, which stays
+// The print-progress window Form2, " Print": a notice that printing is under way, which stays
 // until its "OK" (Command1) closes and unloads it, or the main window closes.
 
 #include "platform/twips.h"
@@ -11,17 +11,14 @@ class QFontMetrics;
 class QLabel;
 class QPushButton;
 
-namespace shell {
-class Form1;
-}
-
 namespace output {
 
-class Form2 : public QWidget {
+// Form2.
+class PrintProgressWindow : public QWidget {
     Q_OBJECT
 public:
     // A window of its own over `parent`, deleted when closed.
-    Form2(const platform::Twips& twips, QWidget* parent);
+    PrintProgressWindow(const platform::Twips& twips, QWidget* parent);
 
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -37,9 +34,9 @@ QString PrintProgressText();
 // Patient" each stand whole on a line of their own.
 QStringList NoticeLines(const QString& text, const QFontMetrics& metrics, int width);
 
-// Shows the main window's one Form2, modeless: loaded and centred on the screen (not its work
-// area: (screen - window) / 2 in twips) when there is none, brought forward when it is shown
-// already. Shut-down closes it.
-Form2& ShowPrintProgress(shell::Form1& form);
+// Shows the main window's one print-progress window, modeless: loaded and centred on the screen
+// (not its work area: (screen - window) / 2 in twips) when there is none, brought forward when it
+// is shown already. Shut-down closes it with every other window of the main window.
+PrintProgressWindow& ShowPrintProgress(QWidget& mainWindow, const platform::Twips& twips);
 
 } // namespace output

@@ -1,7 +1,6 @@
 #include "printer_setup.h"
 
 #include "shell/controls.h"
-#include "shell/main_window.h"
 
 #include <QPrintDialog>
 
@@ -40,10 +39,10 @@ void PrinterSettings::restore(QPrinter& printer) const {
     printer.setPaperSource(paperSource);
 }
 
-void PrinterSetupDialog(shell::Form1& form) {
-    QPrinter& printer = form.CommonDialog2->printer();
+void PrinterSetupDialog(shell::PrinterSetup& setup, QWidget& parent) {
+    QPrinter& printer = setup.printer();
     const PrinterSettings before = PrinterSettings::of(printer);
-    QPrintDialog dialog(&printer, &form);
+    QPrintDialog dialog(&printer, &parent);
     dialog.setObjectName(QStringLiteral("CommonDialog2"));
     if (dialog.exec() != QDialog::Accepted) before.restore(printer);
 }

@@ -8,8 +8,10 @@
 #include <QPrinter>
 #include <QString>
 
+class QWidget;
+
 namespace shell {
-class Form1;
+class PrinterSetup;
 }
 
 namespace output {
@@ -37,6 +39,6 @@ struct PrinterSettings {
 
 // The Click of Inimpr. Qt's dialog writes some choices into its printer while the user clicks
 // (its properties page), so the settings from before are put back when it is cancelled.
-void PrinterSetupDialog(shell::Form1& form);
+void PrinterSetupDialog(shell::PrinterSetup& setup, QWidget& parent);
 
 } // namespace output

@@ -2,18 +2,18 @@
 
 #include "save_name.h"
 
+#include "document/document.h"
 #include "imaging/file_copy.h"
-#include "shell/main_window.h"
 #include "shell/status_line.h"
 
 namespace output {
 
-void SaveBitmap(shell::Form1& form) {
-    const QString name = ChooseSaveName(form, BitmapFormat());
+void SaveBitmap(document::Document& document, shell::OpenDialog& dialog) {
+    const QString name = ChooseSaveName(document, dialog, BitmapFormat());
     if (name.isEmpty()) return;
-    if (imaging::CopyFileReplacing(form.program.workingPath, name) == 0)
-        return shell::ShowFailure(form);
-    ShowSaved(form, name);
+    if (imaging::CopyFileReplacing(document.workingPath(), name) == 0)
+        return document.status().showFailure();
+    ShowSaved(document, name);
 }
 
 } // namespace output

@@ -4,8 +4,12 @@
 // it is a copy of that file under the name the user chooses. No image library routine runs and
 // nothing in the window's state changes but the dialog's name.
 
+namespace document {
+class Document;
+}
+
 namespace shell {
-class Form1;
+class OpenDialog;
 }
 
 namespace output {
@@ -13,6 +17,6 @@ namespace output {
 // The Click of Bitmap: the name loop, then the copy. The copy goes through a new file renamed over
 // the name chosen, so a failure (a full disk, a folder that may not be written) shows failureText,
 // leaves an older file of that name as it was, and its reason is in ilerr.out.
-void SaveBitmap(shell::Form1& form);
+void SaveBitmap(document::Document& document, shell::OpenDialog& dialog);
 
 } // namespace output

@@ -1,9 +1,10 @@
 #include "save_name.h"
 
-#include "document/open_dialog.h"
-#include "shell/controls.h"
-#include "shell/main_window.h"
+#include "document/document.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
+
+#include <QWidget>
 
 #include <QRegularExpression>
 
@@ -37,31 +38,31 @@ bool HasExtension(const QString& name, const QString& extension) {
     return name.endsWith(extension, Qt::CaseInsensitive);
 }
 
-bool NoNameToSave(shell::Form1& form) {
-    return document::OpenDialogOf(form).initialName.isEmpty();
+bool NoNameToSave(const shell::OpenDialog& dialog) {
+    return dialog.initialName.isEmpty();
 }
 
-QString ChooseSaveName(shell::Form1& form, const SaveFormat& format) {
-    document::OpenDialog& dialog = document::OpenDialogOf(form);
+QString ChooseSaveName(document::Document& document, shell::OpenDialog& dialog,
+                       const SaveFormat& format) {
+    shell::Status& status = document.status();
     if (dialog.initialName.isEmpty()) {
-        shell::ShowFailure(form);
+        status.showFailure();
         return {};
     }
     for (;;) {
-        const QString chosen = dialog.chooseSave(
-            form, format.filter, ProposedName(dialog.initialName, format.extension));
+        const QString chosen =
+            dialog.chooseSave(format.filter, ProposedName(dialog.initialName, format.extension));
         if (chosen.isEmpty()) return {};
-        shell::ShowBusy(form);
+        status.showBusy();
         if (HasExtension(chosen, format.extension)) return chosen;
-        form.Text1->setText(format.wrongExtension);
-        shell::ShowStatusNotice(form);
+        status.showNotice(format.wrongExtension);
     }
 }
 
-void ShowSaved(shell::Form1& form, const QString& name) {
-    shell::SetStatus(form, QStringLiteral("Fichier sauvegardé: ") + name, shell::colours::darkBlue);
-    form.Text1->show();
-    form.setCursor(Qt::ArrowCursor);
+void ShowSaved(document::Document& document, const QString& name) {
+    shell::Status& status = document.status();
+    status.prompt(QStringLiteral("Fichier sauvegardé: ") + name, shell::colours::darkBlue);
+    status.window().setCursor(Qt::ArrowCursor);
 }
 
 } // namespace output

@@ -6,8 +6,12 @@
 
 #include <QString>
 
+namespace document {
+class Document;
+}
+
 namespace shell {
-class Form1;
+class OpenDialog;
 }
 
 namespace output {
@@ -33,16 +37,17 @@ QString ProposedName(const QString& name, const QString& extension);
 bool HasExtension(const QString& name, const QString& extension);
 
 // The dialog's name is empty (no picture opened yet, or its file deleted): a save cannot start.
-bool NoNameToSave(shell::Form1& form);
+bool NoNameToSave(const shell::OpenDialog& dialog);
 
 // The loop of the save dialog. No name yet: ShowFailure and "". Otherwise the dialog proposes
 // ProposedName of the name chosen last; after a choice the busy message is shown, and a name
 // without the extension gets the format's message (a notice) and the dialog again, with that name
 // as the new base. Returns the name accepted, or "" when the user cancelled (nothing shown for
 // the cancel itself).
-QString ChooseSaveName(shell::Form1& form, const SaveFormat& format);
+QString ChooseSaveName(document::Document& document, shell::OpenDialog& dialog,
+                       const SaveFormat& format);
 
 // "Fichier sauvegardé: " and the name, dark blue, arrow pointer.
-void ShowSaved(shell::Form1& form, const QString& name);
+void ShowSaved(document::Document& document, const QString& name);
 
 } // namespace output

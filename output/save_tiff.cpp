@@ -2,63 +2,38 @@
 
 #include "save_name.h"
 
-#include "document/reduce_colours.h"
-#include "document/working_file.h"
+#include "document/document.h"
+#include "document/operation.h"
 #include "imaging/dib.h"
-#include "shell/main_window.h"
 #include "shell/status_line.h"
-
 
 namespace output {
 
-using shell::Form1;
-
 namespace {
 
-void writeTiff(Form1& form, const QString& name) {
-    shell::MainWindowState& s = form.state;
-    s.lastWriteResult =
-        qint16(imaging::WriteDIBToFile(form.program.currentDib, name, s.tiffCompression));
-    if (s.lastWriteResult != 0) return ShowSaved(form, name);
-    shell::ShowFailure(form);
+void writeTiff(document::Document& document, imaging::DibHandle picture, const QString& name,
+               qint16 code) {
+    if (qint16(imaging::WriteDIBToFile(picture, name, code)) != 0) return ShowSaved(document, name);
+    document.status().showFailure();
 }
 
 } // namespace
 
-void SaveTiff(Form1& form) {
-    const QString name = ChooseSaveName(form, TiffFormat());
-    if (!name.isEmpty()) writeTiff(form, name);
-}
-
-bool ReduceForMonochrome(Form1& form) {
-    shell::MainWindowState& s = form.state;
-    form.program.reduceColourCount = 2;
-    form.program.reduceFlag = -1;
-    document::AssignDib(form, s.resultDib, imaging::ReduceDIB(form.program.currentDib, 2, -1));
-    if (s.resultDib == 0) {
-        shell::ShowFailure(form);
-        return false;
-    }
-    document::AssignDib(form, s.auxDib, form.program.currentDib);
-    document::SetCurrent(form, s.resultDib);
-    return true;
-}
-
-void SaveColourTiff(Form1& form, qint16 code) {
-    if (NoNameToSave(form)) return shell::ShowFailure(form);
+void SaveColourTiff(document::Document& document, shell::OpenDialog& dialog, qint16 code) {
+    if (NoNameToSave(dialog)) return document.status().showFailure();
     // The "256" command, with its guards: a committed, undoable 255-colour reduction.
-    document::ReduceTo256(form);
-    form.state.tiffCompression = code;
-    SaveTiff(form);
+    document::ReduceTo255Colours(document);
+    const QString name = ChooseSaveName(document, dialog, TiffFormat());
+    if (!name.isEmpty()) writeTiff(document, document.current(), name, code);
 }
 
-void SaveMonochromeTiff(Form1& form, qint16 code) {
-    form.state.tiffCompression = code;
-    const QString name = ChooseSaveName(form, TiffFormat());
+void SaveMonochromeTiff(document::Document& document, shell::OpenDialog& dialog, qint16 code) {
+    const QString name = ChooseSaveName(document, dialog, TiffFormat());
     if (name.isEmpty()) return;
-    const bool reduced = ReduceForMonochrome(form);
-    writeTiff(form, name);
-    if (reduced) document::SetCurrent(form, form.state.auxDib);
+    const imaging::DibHandle twoColours = imaging::ReduceDIB(document.current(), 2, -1);
+    if (twoColours == 0) document.status().showFailure();
+    writeTiff(document, twoColours != 0 ? twoColours : document.current(), name, code);
+    imaging::DIBFree(twoColours);
 }
 
 } // namespace output

@@ -8,31 +8,28 @@
 
 #include <QtGlobal>
 
+namespace document {
+class Document;
+}
+
 namespace shell {
-class Form1;
+class OpenDialog;
 }
 
 namespace output {
 
-// The name loop with ".tif", then WriteDIBToFile(currentDib, name, tiffCompression) into
-// lastWriteResult: "Fichier sauvegardé: " and the name, or failureText.
-void SaveTiff(shell::Form1& form);
-
-// reduceColourCount = 2, reduceFlag = -1, resultDib = ReduceDIB(currentDib, 2, -1). On success
-// auxDib names the picture from before and currentDib the 2-colour one, uncommitted; returns
-// true. On failure: ShowFailure, currentDib unchanged, false.
-bool ReduceForMonochrome(shell::Form1& form);
-
 // A colour variant: the handler of the "256" item (Deucen) runs as the user's choice of that item
 // would run it, so its own guards decide (no reduction on a label of exactly "256", on a
-// halftone result or on failureText); then tiffCompression = code and SaveTiff. With no name to
-// save under, only failureText: a save that cannot happen reduces nothing.
-void SaveColourTiff(shell::Form1& form, qint16 code);
+// halftone result or on failureText); then the name loop with ".tif" and the current picture
+// written with the compression code: "Fichier sauvegardé: " and the name, or failureText. With no
+// name to save under, only failureText: a save that cannot happen reduces nothing.
+void SaveColourTiff(document::Document& document, shell::OpenDialog& dialog, qint16 code);
 
-// A monochrome variant: tiffCompression = code, the name loop, then ReduceForMonochrome, the
-// write, and the picture from before the reduction current again. The reduction runs after the
-// dialog, so no event handled while the dialog is open (a timer's refresh or clipboard catch)
-// can meet the uncommitted 2-colour picture as currentDib.
-void SaveMonochromeTiff(shell::Form1& form, qint16 code);
+// A monochrome variant: the name loop, then a 2-colour copy of the current picture (ReduceDIB to
+// 2 colours with dithering) written with the compression code. The copy is made after the dialog
+// and never becomes the current picture, so no event handled while the dialog is open (a timer's
+// refresh or clipboard catch) can meet it. A copy that cannot be made: failureText, and the
+// current picture is written as it is (the write then says whether the compression takes it).
+void SaveMonochromeTiff(document::Document& document, shell::OpenDialog& dialog, qint16 code);
 
 } // namespace output

@@ -88,4 +88,28 @@ bool ClipboardMark::changedSince() const {
     return counter().changes != seen;
 }
 
+ClipboardWatch::ClipboardWatch(const QString& name, QObject* parent)
+    : QObject(parent), timer(this) {
+    timer.setObjectName(name);
+    timer.setInterval(500);
+    connect(&timer, &QTimer::timeout, this, &ClipboardWatch::check);
+}
+
+void ClipboardWatch::check() {
+    if (mark.changedSince() && ClipboardHasImage()) emit pictureArrived();
+}
+
+void ClipboardWatch::start() {
+    mark.set();
+    timer.start();
+}
+
+void ClipboardWatch::stop() {
+    timer.stop();
+}
+
+bool ClipboardWatch::isActive() const {
+    return timer.isActive();
+}
+
 } // namespace platform

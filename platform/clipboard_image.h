@@ -6,6 +6,8 @@
 // program put it there or another one did. A text, or nothing, is no image.
 
 #include <QImage>
+#include <QObject>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace platform {
@@ -38,6 +40,30 @@ public:
 
 private:
     quint64 seen = 0;
+};
+
+// A watch for a picture another program hands back through the clipboard: every 500 ms while it
+// runs, it ticks when a picture has been put on the clipboard since it started (whatever was
+// there before is neither taken nor thrown away). Whoever owns it takes the picture and stops it.
+class ClipboardWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit ClipboardWatch(const QString& name, QObject* parent = nullptr);
+    // Marks the moment and starts ticking.
+    void start();
+    // How often it looks: 500 ms unless changed (a test looks more often).
+    void setInterval(int milliseconds) { timer.setInterval(milliseconds); }
+    void stop();
+    bool isActive() const;
+    // Looks now, as each tick looks.
+    void check();
+signals:
+    // A picture put on the clipboard since start() is there (a tick that finds none is silent).
+    void pictureArrived();
+
+private:
+    QTimer timer;
+    ClipboardMark mark;
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "chart_bitmap.h"
 
-#include "form1.h"
 #include "palette_file.h"
+#include "shade_chart_window.h"
 #include "whole_file.h"
 
 #include "imaging/dib.h"
@@ -79,7 +79,7 @@ QString ChartPath() {
     return platform::tempFile(QStringLiteral("nuances.bmp"));
 }
 
-bool MakeChartBitmap(Form1& form) {
+bool MakeChartBitmap(ShadeChartWindow& form) {
     QuelbrinValues& v = form.values;
     const std::optional<QList<QColor>> entries = ReadPaletteEntries(PalettePath());
     if (!entries) return false;

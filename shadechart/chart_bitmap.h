@@ -4,7 +4,7 @@
 
 namespace shadechart {
 
-class Form1;
+class ShadeChartWindow;
 
 // The chart bitmap in the temporary folder: "nuances.bmp".
 QString ChartPath();
@@ -16,6 +16,6 @@ QString ChartPath();
 // over "nuances.bmp", shown in the hidden Image1 and put on the system clipboard.
 // Stops silently, with false and the clipboard untouched, when the palette cannot be read or a
 // step of the image library or a write fails; a failed write leaves no partial file.
-bool MakeChartBitmap(Form1& form);
+bool MakeChartBitmap(ShadeChartWindow& form);
 
 } // namespace shadechart

@@ -5,7 +5,7 @@
 
 namespace shadechart {
 
-// The French help text of Form3, line by line.
+// The French help text of HelpWindow, line by line.
 QStringList HelpLines();
 
 // The same text with every line ended by CR LF.

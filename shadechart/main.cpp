@@ -1,7 +1,7 @@
 // Quelbrin: the shade-chart generator. Takes no file; --help and --version answer in French.
 // Ends when its last window closes.
-#include "form1.h"
 #include "quelbrin_values.h"
+#include "shade_chart_window.h"
 
 #include "imaging/dib.h"
 #include "platform/app_identity.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
 
     shadechart::QuelbrinValues values;
     values.twips = platform::Twips::fromScreen(QGuiApplication::primaryScreen());
-    shadechart::Form1 form(values);
+    shadechart::ShadeChartWindow form(values);
     form.show();
     const int status = app.exec();
     // The chart bitmap is written like every picture of the image library: complete at once,

@@ -1,6 +1,6 @@
 #include "palette_file.h"
 
-#include "form1.h"
+#include "shade_chart_window.h"
 #include "whole_file.h"
 
 #include "platform/temp_folder.h"
@@ -40,7 +40,7 @@ int PaletteEntry(int left, float step, int k) {
     return int(std::floor(double(left) + double(k) * double(step)));
 }
 
-bool WritePaletteFile(Form1& form) {
+bool WritePaletteFile(ShadeChartWindow& form) {
     QuelbrinValues& v = form.values;
     v.stepRed = PaletteStep(form.Slider(1)->value(), form.Slider(4)->value());
     v.stepGreen = PaletteStep(form.Slider(2)->value(), form.Slider(5)->value());

@@ -4,7 +4,7 @@
 
 namespace shadechart {
 
-class Form1;
+class ShadeChartWindow;
 
 // The palette file in the temporary folder: "palette.pal".
 QString PalettePath();
@@ -19,6 +19,6 @@ int PaletteEntry(int left, float step, int k);
 // stepRed, stepGreen and stepBlue become (right - left) / 255 as floats. The file is replaced
 // whole or not at all: false, and any older file left as it was, when the temporary folder
 // cannot be made or the file cannot be written.
-bool WritePaletteFile(Form1& form);
+bool WritePaletteFile(ShadeChartWindow& form);
 
 } // namespace shadechart

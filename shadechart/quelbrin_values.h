@@ -7,7 +7,7 @@
 namespace shadechart {
 
 // The program-wide values of Quelbrin. The application owns the one instance and hands it to
-// Form1; a test builds its own with the twips ratio it wants.
+// ShadeChartWindow; a test builds its own with the twips ratio it wants.
 struct QuelbrinValues {
     platform::Twips twips;
     // Change of each component from one swatch (or palette entry) to the next. Single precision

@@ -1,8 +1,8 @@
 #include "shade_chart.h"
 
 #include "chart_bitmap.h"
-#include "form1.h"
 #include "palette_file.h"
+#include "shade_chart_window.h"
 #include "swatch.h"
 
 #include <QColor>
@@ -27,7 +27,7 @@ std::int32_t ShadeOf(int left, std::int16_t index, float step) {
 
 } // namespace
 
-void ResetSliders(Form1& form) {
+void ResetSliders(ShadeChartWindow& form) {
     for (int n = 1; n <= 6; ++n) {
         const int value = n <= 3 ? 0 : 255;
         form.Slider(n)->setValue(value);
@@ -44,7 +44,7 @@ void FillSwatch(Swatch& swatch, const platform::Twips& twips, int red, int green
         swatch.drawBox(twips.toPixels(0, (i - 1) * bandHeight, width, bandHeight), colour);
 }
 
-void SliderChanged(Form1& form, int slider) {
+void SliderChanged(ShadeChartWindow& form, int slider) {
     form.Label(slider)->setText(QString::number(form.Slider(slider)->value()));
     const bool left = slider <= 3;
     const int first = left ? 1 : 4;
@@ -53,7 +53,7 @@ void SliderChanged(Form1& form, int slider) {
                form.Slider(first + 2)->value());
 }
 
-void NextShade(Form1& form) {
+void NextShade(ShadeChartWindow& form) {
     QuelbrinValues& v = form.values;
     form.state.shadeIndex = std::int16_t(form.state.shadeIndex + 1);
     const std::int16_t index = form.state.shadeIndex;
@@ -62,7 +62,7 @@ void NextShade(Form1& form) {
     v.shadeBlue = ShadeOf(form.Slider(3)->value(), index, v.stepBlue);
 }
 
-void BuildShadeChart(Form1& form) {
+void BuildShadeChart(ShadeChartWindow& form) {
     QuelbrinValues& v = form.values;
     v.stepRed = SwatchStep(form.Slider(1)->value(), form.Slider(4)->value());
     v.stepGreen = SwatchStep(form.Slider(2)->value(), form.Slider(5)->value());

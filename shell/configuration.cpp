@@ -1,6 +1,6 @@
 #include "configuration.h"
 
-#include "main_window.h"
+#include "menu_bar.h"
 
 #include "platform/install_layout.h"
 
@@ -146,7 +146,7 @@ double ConfigurationKey(const QString& text) {
     return ok && std::isfinite(value) ? value : 0;
 }
 
-ConfigurationEnds ReadConfiguration(const QString& text, MainWindowState& s) {
+ConfigurationEnds ReadConfiguration(const QString& text, Configuration& s) {
     ConfigurationEnds ends;
     ItemReader reader(text);
     if (!readSection(reader, s.programCaptions, 40, 0, false)) return ends;
@@ -186,6 +186,16 @@ QString DecodeConfigurationBytes(const QByteArray& bytes) {
         text.append(b >= 0x80 && b < 0xA0 ? QChar(cp1252High[b - 0x80]) : QChar(b));
     }
     return text;
+}
+
+ConfigurationSource ApplyConfigurationFile(const ConfigurationFolders& folders,
+                                           Configuration& configuration, MenuBar& menus) {
+    const ConfigurationSource source = LoadConfigurationFile(folders);
+    if (source.ok)
+        ShowConfiguredCaptions(
+            menus, configuration,
+            ReadConfiguration(DecodeConfigurationBytes(source.bytes), configuration));
+    return source;
 }
 
 QString DefaultConfigHome() {
@@ -239,14 +249,13 @@ ConfigurationSource LoadConfigurationFile(const ConfigurationFolders& folders) {
     return source;
 }
 
-void ShowConfiguredCaptions(Form1& form, const ConfigurationEnds& ends) {
-    const MainWindowState& s = form.state;
+void ShowConfiguredCaptions(MenuBar& menus, const Configuration& s, const ConfigurationEnds& ends) {
     if (ends.programCaptions)
         for (int k = 1; k <= 40; ++k)
-            form.menus.T[std::size_t(k)]->setText(s.programCaptions[std::size_t(k)]);
+            menus.T[std::size_t(k)]->setText(s.programCaptions[std::size_t(k)]);
     if (ends.converterCaptions)
         for (int k = 1; k <= 10; ++k)
-            form.menus.E[std::size_t(k)]->setText(s.converterCaptions[std::size_t(k)]);
+            menus.E[std::size_t(k)]->setText(s.converterCaptions[std::size_t(k)]);
 }
 
 } // namespace shell

@@ -7,12 +7,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 namespace shell {
 
-class Form1;
-struct MainWindowState;
+struct MenuBar;
+
+// What the configuration file gives the program, read once at start-up, with the program's own
+// folder: the outside programs and converters, the open dialog's filter and the routing of
+// extensions. Cell 0 of each table stays empty.
+struct Configuration {
+    QString appDir;     // the program's folder followed by "/"
+    QString openFilter; // open dialog filter, pieces joined by "|"
+    QString picConverterCommand;
+    std::array<QString, 51> programCaptions;
+    std::array<QString, 51> programCommands;
+    std::array<QString, 11> converterCaptions;
+    std::array<QString, 11> converterCommands;
+    std::array<QString, 11> filterParts;
+    std::array<QString, 12> extensionLists; // cell k+1: "-" + list k + "-"
+};
 
 // The end actions that ran: a section's end mark read before the end of the file.
 struct ConfigurationEnds {
@@ -21,7 +36,7 @@ struct ConfigurationEnds {
     bool filter = false;            // openFilter was built
 };
 
-// Reads the seven sections from the file's text into the state's tables (programCaptions,
+// Reads the seven sections from the file's text into the configuration's tables (programCaptions,
 // programCommands, converterCaptions, converterCommands, filterParts, extensionLists with
 // cell k+1 holding "-" + list k + "-"), openFilter and picConverterCommand. Items: blanks and
 // line ends before an item are skipped; a quoted item runs to the next quote (the rest up to a
@@ -31,7 +46,7 @@ struct ConfigurationEnds {
 // before it is rounded (halves to even), and the value is the rest, unchanged. A key below 0
 // (one that does not round to 0) fits no table and is ignored. Reading stops at the end of the
 // text.
-ConfigurationEnds ReadConfiguration(const QString& text, MainWindowState& state);
+ConfigurationEnds ReadConfiguration(const QString& text, Configuration& configuration);
 
 // The key of an entry as the reader takes it: the number that text begins with, blanks ignored,
 // 0 when it does not begin with a number.
@@ -70,6 +85,11 @@ struct ConfigurationSource {
 };
 ConfigurationSource LoadConfigurationFile(const ConfigurationFolders& folders);
 
+// LoadConfigurationFile, and when the file was read, its sections into the configuration and the
+// captions whose section ended onto the menu items.
+ConfigurationSource ApplyConfigurationFile(const ConfigurationFolders& folders,
+                                           Configuration& configuration, MenuBar& menus);
+
 // $XDG_CONFIG_HOME when set and absolute, else ~/.config.
 QString DefaultConfigHome();
 
@@ -78,6 +98,7 @@ QString DefaultConfigHome();
 QStringList DefaultConfigDirs();
 
 // The captions whose section ended become those of the menu items T1..T40 and E1..E10.
-void ShowConfiguredCaptions(Form1& form, const ConfigurationEnds& ends);
+void ShowConfiguredCaptions(MenuBar& menus, const Configuration& configuration,
+                            const ConfigurationEnds& ends);
 
 } // namespace shell

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSlider>
 #include <QTextDocument>
 
 namespace shell {
@@ -134,6 +136,30 @@ void PanelFrame::mouseReleaseEvent(QMouseEvent* event) {
 void PanelFrame::mouseDoubleClickEvent(QMouseEvent* event) {
     leftPressed = false;
     if (event->button() == Qt::LeftButton && onSurface(event)) emit doubleClicked();
+}
+
+QSlider* MakeSlider(const QString& name, Qt::Orientation orientation, int minimum, int maximum,
+                    QWidget* parent) {
+    auto* slider = new QSlider(orientation, parent);
+    slider->setObjectName(name);
+    slider->setAccessibleName(name);
+    slider->setRange(minimum, maximum);
+    slider->setSingleStep(1);
+    slider->setPageStep(5);
+    return slider;
+}
+
+QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+void FillBackground(QWidget& widget, const QColor& colour) {
+    widget.setAutoFillBackground(true);
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, colour);
+    widget.setPalette(p);
 }
 
 PrinterSetup::PrinterSetup(QObject* parent) : QObject(parent) {

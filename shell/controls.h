@@ -12,6 +12,8 @@
 #include <memory>
 
 class QPrinter;
+class QPushButton;
+class QSlider;
 
 namespace shell {
 
@@ -42,7 +44,7 @@ private:
     QString reason;
 };
 
-// An image view (Image1, Image2, Image3) or picture box (Picture3, Picture4). It shows its
+// An image view (Image1) or picture box (Picture3, Picture4). It shows its
 // picture pixel for pixel at its top-left corner; with stretch on, it draws the picture over its
 // whole area. The display scales pictures once when they are set, not on every paint, and the
 // view keeps the full-size picture it was given too: that is "the view's picture" a command
@@ -118,5 +120,14 @@ public:
 private:
     std::unique_ptr<QPrinter> thePrinter;
 };
+
+// A panel's slider under its name (also its accessible name: it shows no caption), with the steps
+// every slider of the program has: 1 for a small step, 5 for a large one.
+QSlider* MakeSlider(const QString& name, Qt::Orientation orientation, int minimum, int maximum,
+                    QWidget* parent);
+// A button under its name, with its caption.
+QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent);
+// The widget's background filled with the colour.
+void FillBackground(QWidget& widget, const QColor& colour);
 
 } // namespace shell

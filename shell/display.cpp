@@ -1,7 +1,6 @@
 #include "display.h"
 
 #include "controls.h"
-#include "main_window.h"
 #include "picture_buffer.h"
 #include "status_line.h"
 
@@ -57,11 +56,13 @@ FitResult FitView(const FitInput& in) {
     return out;
 }
 
-namespace {
+Display::Display(const WindowLayout& layout, Status& statusLine, ImageView& view,
+                 PictureBuffer& buffer)
+    : windowLayout(layout), status(statusLine), Image1(view), Picture1(buffer) {}
 
 // The working file's pixels, read only when the file may have changed since the last read.
-bool workingPicture(Form1& form, const platform::FileStamp& stamp, QImage& picture) {
-    DisplayCache& cache = form.displayCache;
+bool Display::workingPicture(const QString& workingPath, const platform::FileStamp& stamp,
+                             QImage& picture) {
     const bool justWritten = std::exchange(cache.justWritten, false);
     if ((cache.settled || justWritten) && cache.stamp == stamp && !cache.picture.isNull()) {
         picture = cache.picture;
@@ -71,90 +72,114 @@ bool workingPicture(Form1& form, const platform::FileStamp& stamp, QImage& pictu
     const std::int64_t takenNs = platform::wallClockNs();
     // The image library's reader: the working file is always one of its own BMP files, which it
     // maps row for row, many times faster than a general-purpose reader.
-    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(form.program.workingPath);
+    const imaging::DibHandle dib = imaging::ReadFileIntoDIB(workingPath);
     if (dib == 0) return false;
     picture = imaging::DIBImage(dib); // shares the pixels, which outlive the handle
     imaging::DIBFree(dib);
     // Trusted later only if nothing touched the file while it was read and it had been quiet
     // for a second before: a write within the same clock tick could leave the stamp unchanged.
     cache.stamp = stamp;
-    cache.settled = platform::fileStamp(form.program.workingPath) == stamp &&
-                    platform::stampIsSettled(stamp, takenNs);
+    cache.settled =
+        platform::fileStamp(workingPath) == stamp && platform::stampIsSettled(stamp, takenNs);
     cache.picture = picture;
     return true;
 }
 
-} // namespace
-
-void AdoptWrittenPicture(Form1& form, const QImage& picture) {
-    DisplayCache& cache = form.displayCache;
+void Display::adoptWritten(const QString& workingPath, const QImage& picture) {
     cache.clear();
-    cache.stamp = platform::fileStamp(form.program.workingPath);
+    cache.stamp = platform::fileStamp(workingPath);
     cache.picture = picture;
     cache.justWritten = cache.stamp.exists && !picture.isNull();
 }
 
-void RefreshDisplay(Form1& form) {
-    MainWindowState& s = form.state;
+void Display::refresh(const QString& workingPath, const DisplayLabels& labels) {
     // The size in K, counted in 64 bits so that big pictures display too.
-    const platform::FileStamp stamp = platform::fileStamp(form.program.workingPath);
+    const platform::FileStamp stamp = platform::fileStamp(workingPath);
     if (!stamp.exists) return;
     const qint64 sizeK = stamp.size / 1000;
 
     // Picture1 takes the picture and sizes itself to it; its outer size is kept in twips.
     QImage picture;
-    if (!workingPicture(form, stamp, picture)) return;
-    form.Picture1->setImage(picture);
-    s.pictureHeight = qint32(std::nearbyint(double(picture.height()) * s.twipsPerPixelY));
-    s.pictureWidth = qint32(std::nearbyint(double(picture.width()) * s.twipsPerPixelX));
+    if (!workingPicture(workingPath, stamp, picture)) return;
+    Picture1.setImage(picture);
+    const WindowLayout& w = windowLayout;
+    pictureHeight = qint32(std::nearbyint(double(picture.height()) * w.twipsPerPixelY));
+    pictureWidth = qint32(std::nearbyint(double(picture.width()) * w.twipsPerPixelX));
 
-    SetStatus(form,
-              StatusText(s.openedPath, s.pictureHeight, s.pictureWidth, s.twipsPerPixelX,
-                         s.twipsPerPixelY, sizeK, s.colourDepthLabel),
-              colours::darkBlue);
-    form.Text1->show();
+    status.set(StatusText(labels.openedPath, pictureHeight, pictureWidth, w.twipsPerPixelX,
+                          w.twipsPerPixelY, sizeK, labels.colourDepthLabel),
+               colours::darkBlue);
+    status.show();
 
-    const QRectF status = platform::twipsPlace(*form.Text1);
+    const QRectF statusPlace = platform::twipsPlace(status.line());
     FitInput in;
-    in.windowWidth = form.windowWidthTwips;
-    in.windowHeight = form.windowHeightTwips;
-    in.statusBottom = float(status.top() + status.height());
-    in.pictureWidth = s.pictureWidth;
-    in.pictureHeight = s.pictureHeight;
-    in.halftoneShown = s.halftoneShown;
-    in.zoomPanelOpen = s.zoomPanelOpen;
-    in.displayScale = s.displayScale;
+    in.windowWidth = w.widthTwips;
+    in.windowHeight = w.heightTwips;
+    in.statusBottom = float(statusPlace.top() + statusPlace.height());
+    in.pictureWidth = pictureWidth;
+    in.pictureHeight = pictureHeight;
+    in.halftoneShown = labels.halftoneShown ? 1 : 0;
+    in.zoomPanelOpen = fittingOff ? 1 : 0;
+    in.displayScale = displayScale;
     const FitResult fit = FitView(in);
-    s.displayScale = fit.displayScale;
+    displayScale = fit.displayScale;
 
     // Image1 shows the same pixels, scaled once to its size when it stretches, centred below the
     // status line. Its size is the picture's own, or the fitted size to the nearest pixel,
     // wherever its centred corner falls.
-    const platform::Twips t = form.twips();
+    const platform::Twips t = w.twips();
     const QSize viewPixels = fit.fitted
                                  ? QSize(t.toPixelsX(fit.viewWidth), t.toPixelsY(fit.viewHeight))
                                  : picture.size();
-    QImage view = picture;
+    QImage shown = picture;
     if (fit.fitted) {
-        const QSize target = viewPixels;
-        DisplayCache& cache = form.displayCache;
-        if (cache.picture.cacheKey() == picture.cacheKey() && cache.viewFor == target &&
+        if (cache.picture.cacheKey() == picture.cacheKey() && cache.viewFor == viewPixels &&
             !cache.view.isNull()) {
-            view = cache.view;
-        } else if (!target.isEmpty()) {
+            shown = cache.view;
+        } else if (!viewPixels.isEmpty()) {
             // The image library's resampler: area averaging over all cores, several times
             // faster than Qt's smooth scaling on a big photo.
-            view = imaging::ScaledPicture(picture, target.width(), target.height());
-            if (view.isNull()) return;
-            cache.view = view;
-            cache.viewFor = target;
+            shown = imaging::ScaledPicture(picture, viewPixels.width(), viewPixels.height());
+            if (shown.isNull()) return;
+            cache.view = shown;
+            cache.viewFor = viewPixels;
         }
     }
-    form.Image1->setStretch(fit.fitted);
-    form.Image1->setImage(view, picture);
-    platform::placeSizedInTwips(*form.Image1, t, QPointF(fit.viewLeft, fit.viewTop), viewPixels);
-    form.Image1->show();
-    form.setCursor(Qt::ArrowCursor);
+    Image1.setStretch(fit.fitted);
+    Image1.setImage(shown, picture);
+    platform::placeSizedInTwips(Image1, t, QPointF(fit.viewLeft, fit.viewTop), viewPixels);
+    Image1.show();
+    status.window().setCursor(Qt::ArrowCursor);
+}
+
+bool Display::pictureShown() const {
+    return !Image1.isHidden();
+}
+
+void Display::reset() {
+    fittingOff = false;
+    displayScale = 1;
+    Image1.hide();
+    const QRectF place = platform::twipsPlace(Image1);
+    platform::placeInTwips(Image1, windowLayout.twips(), place.left(), place.top(),
+                           windowLayout.widthTwips - 50, windowLayout.heightTwips - 50);
+}
+
+void Display::keepActualSize() {
+    fittingOff = true;
+}
+
+const QImage& Display::currentPicture() const {
+    return Picture1.image();
+}
+
+const QImage& Display::viewPicture() const {
+    return Image1.fullPicture();
+}
+
+void Display::clearView() {
+    Image1.setImage(QImage());
+    Image1.hide();
 }
 
 } // namespace shell

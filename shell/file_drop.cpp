@@ -36,15 +36,15 @@ QString DroppedFile(const QMimeData* data) {
     return {};
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     takeAsCopy(event);
 }
 
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
     takeAsCopy(event);
 }
 
-void Form1::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     if (!takeAsCopy(event)) return;
     // The drop ends first, so the program the file came from is not held while it opens.
     QMetaObject::invokeMethod(

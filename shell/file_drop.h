@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window takes from a drag and drop: one local file, which the window hands on
-// through Form1::fileDropped (the document opens it). Anything else is refused while it is
+// through MainWindow::fileDropped (the document opens it). Anything else is refused while it is
 // dragged, so the pointer says no.
 
 #include <QString>

@@ -1,113 +1,77 @@
 #pragma once
 
-// Form1, the main window of lumbrado: its controls under their names, its menu bar, its timers
-// and its state record. The window only builds and holds them; the handlers live with their
-// subsystems (shell/ status and display, document/ working file, operations/, output/,
-// compose/, launcher/) and are wired by the application.
-//
-// Sliders: every position a user gives applies, whichever way it comes (mouse, keys, wheel, the
-// accessibility layer); the program's own settings stay silent because it makes them under a
-// QSignalBlocker (HidePanels does).
+// The main window of lumbrado, Form1: the controls every subsystem shares (the status line Text1,
+// the view Image1, the hidden full-size buffer Picture1, the shared file dialog, the printer),
+// the menu bar, and the doors the subsystems reach them through (the status operations, the
+// display and the shared file dialog). The panels, the timers and every subsystem's state belong to
+// their own subsystems, which build them on this window and wire them (app::Workbench).
 
-#include "display_cache.h"
-#include "main_window_state.h"
+#include "display.h"
 #include "menu_bar.h"
-#include "program_values.h"
+#include "open_dialog.h"
+#include "status_line.h"
+#include "window_layout.h"
 
 #include "platform/twips.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
-
 class QFileDialog;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTimer;
 
 namespace shell {
 
 class ImageView;
-class PanelFrame;
 class PictureBuffer;
 class PrinterSetup;
 class StatusLine;
 
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(ProgramValues& program, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    MainWindowState state;
-    ProgramValues& program;
-
-    // The window's outer size in twips, which start-up makes the screen's work area. Positions of
-    // the controls are twips inside the client area (below the menu bar).
-    float windowWidthTwips = 0;
-    float windowHeightTwips = 0;
+    // The window's size and twips per pixel (15 until start-up has read the screen's).
+    WindowLayout layout;
 
     MenuBar menus;
 
-    QWidget* canvas = nullptr; // the client area the controls are placed on
+    QWidget* canvas = nullptr; // the client area the controls and panels are placed on
     StatusLine* Text1 = nullptr;
     ImageView* Image1 = nullptr;
     PictureBuffer* Picture1 = nullptr;
-    PictureBuffer* Picture2 = nullptr;
-    PictureBuffer* Picture5 = nullptr;
-    ImageView* Image3 = nullptr;
-
-    PanelFrame* Frame1 = nullptr; // brightness
-    QSlider* Slider1 = nullptr;
-    PanelFrame* Frame2 = nullptr; // colour count
-    QSlider* Slider2 = nullptr;
-    PanelFrame* Frame3 = nullptr; // zoom and resample
-    QSlider* Slider7 = nullptr;
-    QSlider* Slider3 = nullptr;
-    PanelFrame* Frame4 = nullptr; // colourising
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QSlider* Slider4 = nullptr;
-    QSlider* Slider5 = nullptr;
-    QSlider* Slider6 = nullptr;
-    PanelFrame* Frame5 = nullptr;
-    std::array<QRadioButton*, 13> Option{}; // Option[1..12]
-    ImageView* Picture3 = nullptr;
-    ImageView* Image2 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    PanelFrame* Frame6 = nullptr; // merging
-    PanelFrame* Frame7 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QLabel* Label4 = nullptr;
-    ImageView* Picture4 = nullptr;
-
     QFileDialog* CommonDialog1 = nullptr;
     PrinterSetup* CommonDialog2 = nullptr;
-    QTimer* Timer1 = nullptr; // display refresher
-    QTimer* Timer2 = nullptr; // clipboard catcher
-    QTimer* Timer3 = nullptr; // converter watch
 
-    // The other windows of the program (print progress, wave deformation) that shut-down closes.
-    QList<QPointer<QWidget>> companionWindows;
+    // The doors: what a command reaches instead of the window.
+    Status status;
+    Display display;
+    OpenDialog fileDialog; // CommonDialog1 as the opening and saving commands use it
 
-    // RefreshDisplay's memory of the working file (shell/display.cpp).
-    DisplayCache displayCache;
+    // Start-up's layout for the screen: its twips per pixel, the window over the desktop's work
+    // area (the whole screen but for the panels and bars the desktop keeps for itself, which
+    // would hide the window's edges; the program shows it maximised, which keeps it there), the
+    // status line centred 1000 twips narrower than the window and hidden until an operation shows
+    // it, every subsystem's panels placed, then hidden (HidePanels).
+    void layOut(const platform::ScreenMetrics& screen);
 
-    // The window's twips per pixel (15 until start-up has read the screen's).
-    platform::Twips twips() const;
+    platform::Twips twips() const { return layout.twips(); }
     // Places a control by its twips geometry, converted with the window's twips per pixel.
     void placeTwips(QWidget* control, double left, double top, double width, double height);
     // Places every control again from its twips geometry, after the twips per pixel changed.
     void applyTwipsPerPixel();
 
+    // HidePanels: every subsystem hides its panels, puts its sliders back without running their
+    // handlers and stops its timers (each listens to hidingPanels).
+    void hidePanels();
+    // Start-up, once the window has its size: every subsystem places its panels on it (each
+    // listens to placingPanels).
+    void placePanels();
+
 signals:
+    void hidingPanels();
+    void placingPanels();
     // The window is closing: shut-down runs on it.
     void closing();
     // A local file was dropped on the window (the first of several): the document opens it.
@@ -123,7 +87,6 @@ protected:
 
 private:
     void buildControls();
-    void buildPanels();
 };
 
 } // namespace shell

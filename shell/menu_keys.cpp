@@ -105,7 +105,7 @@ std::vector<MenuKey> StandardMenuKeys(const MenuBar& m) {
     };
 }
 
-void WireMenuKeys(Form1& form) {
+void WireMenuKeys(MainWindow& form) {
     MenuBar& m = form.menus;
     for (const MenuLetter& l : menuLetters) {
         QMenu* menu = m.*l.menu;

@@ -17,7 +17,7 @@ class QMenu;
 
 namespace shell {
 
-class Form1;
+class MainWindow;
 struct MenuBar;
 
 // An item's or a menu's caption as the user reads it: its text without the '&' that marks its
@@ -47,6 +47,6 @@ std::vector<MenuKey> StandardMenuKeys(const MenuBar& menus);
 // key, running the menus' openings before the item when the key is pressed. The keys stay the
 // menus' while the status line holds the keyboard focus (it would take Ctrl+Z and Ctrl+V as
 // undo and paste of its own text).
-void WireMenuKeys(Form1& form);
+void WireMenuKeys(MainWindow& form);
 
 } // namespace shell

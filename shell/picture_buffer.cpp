@@ -1,7 +1,5 @@
 #include "picture_buffer.h"
 
-#include "imaging/dib.h"
-
 namespace shell {
 
 PictureBuffer::PictureBuffer(const QString& name, QObject* parent) : QObject(parent) {
@@ -10,10 +8,6 @@ PictureBuffer::PictureBuffer(const QString& name, QObject* parent) : QObject(par
 
 void PictureBuffer::setImage(const QImage& image) {
     picture = image;
-}
-
-bool PictureBuffer::saveAsBmp(const QString& path) const {
-    return imaging::WritePictureToFile(picture, path, imaging::FormatBmp) != 0;
 }
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #pragma once
 
-// An off-screen picture buffer (Picture1, Picture2, Picture5): it holds a picture at full size,
+// An off-screen picture buffer (Picture1): it holds a picture at full size,
 // may size itself to each picture it receives, keeps what is drawn on it, and is never shown.
 // It is a QObject child of its window so that it carries its control name.
 
@@ -21,11 +21,6 @@ public:
 
     // Takes a picture (shared until either side is drawn on).
     void setImage(const QImage& image);
-
-    // Saves the picture, with what was drawn on it, as a BMP file through the image library: a
-    // new file renamed over the old one, so a failure keeps the old file. False for an empty
-    // buffer or a failed write (the reason is in ilerr.out).
-    bool saveAsBmp(const QString& path) const;
 
     bool autoSize = false;   // sizes itself to each picture it receives
     bool autoRedraw = false; // keeps what is drawn on it

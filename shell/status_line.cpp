@@ -2,55 +2,75 @@
 
 #include "controls.h"
 #include "long_step.h"
-#include "main_window.h"
 
 #include "imaging/dib.h"
 
-#include <QTimer>
-
 namespace shell {
 
-void SetStatus(Form1& form, const QString& text, const QColor& colour) {
+Status::Status(StatusLine& line, QWidget& window) : statusLine(line), owner(window) {}
+
+void Status::set(const QString& text, const QColor& colour) {
     // A new step, or a result: what the library reported before is no reason for what follows.
     imaging::TakeFailureReason();
-    form.Text1->setTextColour(colour);
-    form.Text1->setText(text);
+    statusLine.setTextColour(colour);
+    statusLine.setText(text);
 }
 
-void ShowBusy(Form1& form) {
-    SetStatus(form, busyText, colours::darkRed);
-    form.Text1->show();
-    form.setCursor(Qt::WaitCursor);
-    PaintNow(form);
+void Status::prompt(const QString& text, const QColor& colour) {
+    set(text, colour);
+    statusLine.show();
 }
 
-void ShowStatusNotice(Form1& form) {
-    form.Text1->setTextColour(colours::darkRed);
-    form.Text1->setFailureReason(imaging::TakeFailureReason());
-    form.Text1->show();
-    form.setCursor(Qt::ArrowCursor);
+void Status::setText(const QString& text) {
+    statusLine.setText(text);
 }
 
-void ShowFailure(Form1& form) {
-    form.Text1->setText(form.state.failureText);
-    ShowStatusNotice(form);
+void Status::clear() {
+    statusLine.clear();
 }
 
-void ShowProgramMissing(Form1& form) {
-    SetStatus(form, programMissingText, colours::darkRed);
-    form.Timer1->stop();
+void Status::hide() {
+    statusLine.hide();
 }
 
-bool FailureShown(const Form1& form) {
-    return form.Text1->text() == form.state.failureText;
+void Status::show() {
+    statusLine.show();
 }
 
-bool FailureOrHalftone(const Form1& form) {
-    return FailureShown(form) || form.state.halftoneShown == 1;
+QString Status::text() const {
+    return statusLine.text();
 }
 
-void StatusLineClicked(Form1& form) {
-    form.Timer1->start();
+void Status::showBusy() {
+    set(busyText, colours::darkRed);
+    statusLine.show();
+    owner.setCursor(Qt::WaitCursor);
+    PaintNow(owner);
+}
+
+void Status::showNotice() {
+    statusLine.setTextColour(colours::darkRed);
+    statusLine.setFailureReason(imaging::TakeFailureReason());
+    statusLine.show();
+    owner.setCursor(Qt::ArrowCursor);
+}
+
+void Status::showNotice(const QString& text) {
+    statusLine.setText(text);
+    showNotice();
+}
+
+void Status::showFailure() {
+    showNotice(failureText);
+}
+
+void Status::showProgramMissing() {
+    set(programMissingText, colours::darkRed);
+    emit programMissingShown();
+}
+
+bool Status::failureShown() const {
+    return statusLine.text() == failureText;
 }
 
 } // namespace shell

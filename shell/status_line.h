@@ -1,15 +1,18 @@
 #pragma once
 
-// The status operations: every command reports progress and failure through these, on the status
-// line Text1; none shows a dialog box. The status line is in the failure state while its whole
-// text is failureText, and most commands then refuse to run.
+// The status operations: every command reports progress and failure through these, on the
+// window's one-line status line Text1; none shows a dialog box. The status line is in the failure
+// state while its whole text is failureText, and most commands then refuse to run.
 
 #include <QColor>
+#include <QObject>
 #include <QString>
+
+class QWidget;
 
 namespace shell {
 
-class Form1;
+class StatusLine;
 
 namespace colours {
 inline const QColor darkBlue{0, 0, 128};   // normal status text, prompts, results
@@ -20,35 +23,60 @@ inline const QColor olive{128, 128, 0};       // "Presse-papier spécial"
 inline const QColor lightGrey{192, 192, 192}; // "Presse-papier windows"
 } // namespace colours
 
+inline const QString failureText = QStringLiteral("Exécution imposible");
 inline const QString busyText = QStringLiteral("Opération en cours. Patientez");
 inline const QString programMissingText =
     QStringLiteral("Programme requis indisponible. Cliquez ici pour continuer.");
 
-// "Opération en cours. Patientez", dark red, shown, hourglass. The whole window is painted at
-// once (PaintNow), so that this, and no menu or dialog that just closed, is seen while the long
-// operation that follows holds the event loop.
-void ShowBusy(Form1& form);
-// failureText in dark red, shown, arrow (through ShowStatusNotice).
-void ShowFailure(Form1& form);
-// The text the caller set, in dark red, shown, arrow. When an image library routine failed since
-// the last status text, its reason (the line it added to ilerr.out) becomes the status line's
-// tooltip; otherwise the line has none.
-void ShowStatusNotice(Form1& form);
-// "Programme requis indisponible. Cliquez ici pour continuer." in dark red; stops Timer1 so the
-// message stays. Visibility and pointer unchanged.
-void ShowProgramMissing(Form1& form);
+// The status line of one window, and the window's pointer, which the status operations set.
+class Status : public QObject {
+    Q_OBJECT
+public:
+    Status(StatusLine& line, QWidget& window);
 
-// The status line shows exactly failureText: guarded commands do nothing.
-bool FailureShown(const Form1& form);
-// The guard of most colour operations: the failure state, or a halftone result on display
-// (halftoneShown 1).
-bool FailureOrHalftone(const Form1& form);
+    // "Opération en cours. Patientez", dark red, shown, hourglass. The whole window is painted
+    // at once (PaintNow), so that this, and no menu or dialog that just closed, is seen while the
+    // long operation that follows holds the event loop.
+    void showBusy();
+    // failureText in dark red, shown, arrow (through showNotice).
+    void showFailure();
+    // The text the caller set, in dark red, shown, arrow. When an image library routine failed
+    // since the last status text, its reason (the line it added to ilerr.out) becomes the status
+    // line's tooltip; otherwise the line has none.
+    void showNotice();
+    // setText(text), then showNotice().
+    void showNotice(const QString& text);
+    // "Programme requis indisponible. Cliquez ici pour continuer." in dark red; the periodic
+    // refresh stops (programMissingShown) so the message stays. Visibility and pointer unchanged.
+    void showProgramMissing();
 
-// Sets the status line's text and colour without touching its visibility. The text is no
-// failure of the library: the tooltip goes, and so does any reason the library gave before.
-void SetStatus(Form1& form, const QString& text, const QColor& colour);
+    // The status line shows exactly failureText: guarded commands do nothing.
+    bool failureShown() const;
 
-// The click on the status line: restarts Timer1 (and so ends "Cliquez ici pour continuer").
-void StatusLineClicked(Form1& form);
+    // Sets the text and colour without touching the visibility. The text is no failure of the
+    // library: the tooltip goes, and so does any reason the library gave before.
+    void set(const QString& text, const QColor& colour);
+    // set(), then the line is shown: a prompt the user must see.
+    void prompt(const QString& text, const QColor& colour);
+    // The text alone, colour and visibility unchanged (a notice's text before showNotice, or a
+    // message that keeps the colour the line had).
+    void setText(const QString& text);
+    // Empties the text (the end of a panel, a fresh document); visibility unchanged.
+    void clear();
+    void hide();
+    void show();
+
+    QString text() const;
+    StatusLine& line() { return statusLine; }
+    // The window whose pointer the status operations set.
+    QWidget& window() { return owner; }
+
+signals:
+    void programMissingShown();
+
+private:
+    StatusLine& statusLine;
+    QWidget& owner;
+};
 
 } // namespace shell

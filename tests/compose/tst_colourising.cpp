@@ -2,8 +2,8 @@
 // sliders moved as a user moves them, the operators and buttons clicked; the sample drawn from
 // the reduced copy, the confirmed picture in the working file, its undo, and what "Annuler" and
 // a failed write leave behind.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 #include "operator_table.h"
 
 #include "compose/colourising.h"
@@ -25,7 +25,7 @@
 #include <cstdlib>
 
 using fixture::Window;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -49,10 +49,10 @@ void keyTo(QSlider* slider, int value) {
     QCOMPARE(slider->value(), value);
 }
 
-void chooseColour(Form1& f, const QColor& colour) {
-    keyTo(f.Slider4, colour.red());
-    keyTo(f.Slider5, colour.green());
-    keyTo(f.Slider6, colour.blue());
+void chooseColour(MainWindow& f, const QColor& colour) {
+    keyTo(fixture::compose(f).colourPanel.Slider4, colour.red());
+    keyTo(fixture::compose(f).colourPanel.Slider5, colour.green());
+    keyTo(fixture::compose(f).colourPanel.Slider6, colour.blue());
 }
 
 // The handle of a vertical slider as the style draws it.
@@ -83,11 +83,11 @@ void sendMouse(QSlider* slider, QEvent::Type type, QPoint at) {
 
 // The sample as it should be: the box in the colour, the reduced picture centred on it through
 // the operator.
-QImage expectedSample(const Form1& f, const QColor& colour, int place) {
-    QImage box(f.Picture3->size(), QImage::Format_RGB888);
+QImage expectedSample(const MainWindow& f, const QColor& colour, int place) {
+    QImage box(fixture::compose(f).colourPanel.Picture3->size(), QImage::Format_RGB888);
     box.fill(colour);
-    const QImage reduced = f.Image2->image();
-    const double tpp = f.state.twipsPerPixelX;
+    const QImage reduced = fixture::compose(f).colourPanel.reduced;
+    const double tpp = f.layout.twipsPerPixelX;
     const int x = operator_table::centredPixels(box.width(), reduced.width(), tpp);
     const int y = operator_table::centredPixels(box.height(), reduced.height(), tpp);
     return operator_table::drawn(box, reduced, x, y, place);
@@ -126,62 +126,74 @@ private slots:
 
 void TestColourising::panelAsPlaced() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     // Twips inside their frame, as the panel's table gives them.
     const struct {
         QWidget* control;
         QRectF place;
     } places[] = {
-        {f.Label1, {120, 360, 495, 3855}},     {f.Label2, {600, 360, 495, 3855}},
-        {f.Label3, {1080, 360, 495, 3855}},    {f.Slider4, {120, 720, 390, 3495}},
-        {f.Slider5, {600, 720, 390, 3495}},    {f.Slider6, {1080, 720, 390, 3495}},
-        {f.Frame5, {1680, 360, 2895, 2655}},   {f.Option[1], {120, 360, 2655, 315}},
-        {f.Option[6], {120, 2160, 2655, 375}}, {f.Picture3, {1680, 3120, 2895, 1935}},
-        {f.Command1, {120, 4320, 1455, 315}},  {f.Command2, {120, 4680, 1455, 375}},
+        {fixture::compose(f).colourPanel.Label1, {120, 360, 495, 3855}},
+        {fixture::compose(f).colourPanel.Label2, {600, 360, 495, 3855}},
+        {fixture::compose(f).colourPanel.Label3, {1080, 360, 495, 3855}},
+        {fixture::compose(f).colourPanel.Slider4, {120, 720, 390, 3495}},
+        {fixture::compose(f).colourPanel.Slider5, {600, 720, 390, 3495}},
+        {fixture::compose(f).colourPanel.Slider6, {1080, 720, 390, 3495}},
+        {fixture::compose(f).colourPanel.Frame5, {1680, 360, 2895, 2655}},
+        {fixture::option(f, 1), {120, 360, 2655, 315}},
+        {fixture::option(f, 6), {120, 2160, 2655, 375}},
+        {fixture::compose(f).colourPanel.Picture3, {1680, 3120, 2895, 1935}},
+        {fixture::compose(f).colourPanel.Command1, {120, 4320, 1455, 315}},
+        {fixture::compose(f).colourPanel.Command2, {120, 4680, 1455, 375}},
     };
     for (const auto& p : places)
         QCOMPARE(platform::twipsPlace(*p.control), p.place);
-    QCOMPARE(platform::twipsPlace(*f.Frame4), QRectF(20, 600, 4695, 5175));
+    QCOMPARE(platform::twipsPlace(*fixture::compose(f).colourPanel.Frame4),
+             QRectF(20, 600, 4695, 5175));
     for (int i = 1; i <= 6; ++i)
-        QCOMPARE(f.Option[i]->text(), QString::fromUtf8(operator_table::captions[i - 1]));
-    QCOMPARE(f.Label2->palette().color(QPalette::Window), QColor(0, 192, 0));
-    QCOMPARE(f.Slider4->minimum(), 0);
-    QCOMPARE(f.Slider4->maximum(), 255);
-    QCOMPARE(f.Slider4->pageStep(), 5);
+        QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 1]));
+    QCOMPARE(fixture::compose(f).colourPanel.Label2->palette().color(QPalette::Window),
+             QColor(0, 192, 0));
+    QCOMPARE(fixture::compose(f).colourPanel.Slider4->minimum(), 0);
+    QCOMPARE(fixture::compose(f).colourPanel.Slider4->maximum(), 255);
+    QCOMPARE(fixture::compose(f).colourPanel.Slider4->pageStep(), 5);
 }
 
 void TestColourising::opening() {
     Colouring w;
-    Form1& f = *w;
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    QVERIFY(f.Frame4->isVisible());
+    MainWindow& f = *w;
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    QVERIFY(fixture::compose(f).colourPanel.Frame4->isVisible());
     QCOMPARE(f.Text1->text(), compose::colourPanelPrompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
-    QVERIFY(f.Option[1]->isChecked());
+    QVERIFY(fixture::option(f, 1)->isChecked());
     // The copy went through previewPath, which is gone.
-    QVERIFY(!QFile::exists(compose::PreviewPath(f)));
-    QVERIFY(!f.Image2->image().isNull());
-    QVERIFY(f.Image2->isHidden());
+    QVERIFY(!QFile::exists(compose::PreviewPath(fixture::doc(f))));
+    QVERIFY(!fixture::compose(f).colourPanel.reduced.isNull());
     // Black and "Positif ou Négatif": the sample shows the negative of the picture.
-    QCOMPARE(f.Picture3->background(), QColor(0, 0, 0));
-    QCOMPARE(fixture::same(f.Picture3->image()), expectedSample(f, Qt::black, 0));
-    const QImage reduced = fixture::same(f.Image2->image());
+    QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(0, 0, 0));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, Qt::black, 0));
+    const QImage reduced = fixture::same(fixture::compose(f).colourPanel.reduced);
     QImage negative = reduced;
     negative.invertPixels();
-    const QRect inBox(operator_table::centredPixels(f.Picture3->width(), reduced.width()),
-                      operator_table::centredPixels(f.Picture3->height(), reduced.height()),
+    const QRect inBox(operator_table::centredPixels(
+                          fixture::compose(f).colourPanel.Picture3->width(), reduced.width()),
+                      operator_table::centredPixels(
+                          fixture::compose(f).colourPanel.Picture3->height(), reduced.height()),
                       reduced.width(), reduced.height());
-    QCOMPARE(fixture::same(f.Picture3->image()).copy(inBox), negative);
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()).copy(inBox),
+             negative);
 
     // A second opening starts again: sliders at 0, the first operator, whatever the last ones.
     chooseColour(f, QColor(10, 20, 30));
-    clickOption(f.Option[4]);
+    clickOption(fixture::option(f, 4));
     driver::choose(f.menus.colori);
-    QCOMPARE(compose::SliderColour(f), QColor(0, 0, 0));
-    QVERIFY(f.Option[1]->isChecked());
-    QCOMPARE(fixture::same(f.Picture3->image()), expectedSample(f, Qt::black, 0));
+    QCOMPARE(compose::SliderColour(fixture::compose(f).colourPanel), QColor(0, 0, 0));
+    QVERIFY(fixture::option(f, 1)->isChecked());
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, Qt::black, 0));
     // Opening touches neither the working file nor the picture.
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), fixture::same(w.picture));
 }
 
@@ -202,12 +214,11 @@ void TestColourising::reductionPercentages() {
     QFETCH(QSize, pixels);
     QFETCH(int, percent);
     Colouring w(fixture::pattern(pixels.width(), pixels.height(), 1), tpp);
-    Form1& f = *w;
-    QCOMPARE(f.program.zoomPercentX, percent);
-    QCOMPARE(f.program.zoomPercentY, percent);
-    const imaging::DibHandle reduced = imaging::ZoomDIB(f.program.currentDib, percent, percent);
-    QCOMPARE(f.Image2->image().size(), imaging::DIBImage(reduced).size());
-    QCOMPARE(f.Image2->size(), imaging::DIBImage(reduced).size());
+    MainWindow& f = *w;
+    QCOMPARE(fixture::compose(f).colourPanel.percent, percent);
+    const imaging::DibHandle reduced =
+        imaging::ZoomDIB(fixture::doc(f).current(), percent, percent);
+    QCOMPARE(fixture::compose(f).colourPanel.reduced.size(), imaging::DIBImage(reduced).size());
     imaging::DIBFree(reduced);
 }
 
@@ -240,16 +251,17 @@ void TestColourising::operatorTable() {
     QFETCH(int, place);
     QFETCH(QString, result);
     Colouring w;
-    Form1& f = *w;
-    const QString opened = f.state.openedPath;
-    const imaging::DibHandle before = f.program.currentDib;
+    MainWindow& f = *w;
+    const QString opened = fixture::doc(f).openedPath();
+    const imaging::DibHandle before = fixture::doc(f).current();
     chooseColour(f, colour);
-    clickOption(f.Option[1 + place]);
-    QVERIFY(f.Option[1 + place]->isChecked());
-    QCOMPARE(f.Picture3->background(), colour);
-    QCOMPARE(fixture::same(f.Picture3->image()), expectedSample(f, colour, place));
+    clickOption(fixture::option(f, 1 + place));
+    QVERIFY(fixture::option(f, 1 + place)->isChecked());
+    QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), colour);
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, colour, place));
 
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);
     QImage expected = fixture::same(w.picture);
     if (result == "negative") {
         expected.invertPixels();
@@ -266,7 +278,7 @@ void TestColourising::operatorTable() {
     QCOMPARE(fixture::same(f.Picture1->image()), expected);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), expected);
     QCOMPARE(fixture::currentPicture(f), expected);
-    QVERIFY(f.Frame4->isHidden());
+    QVERIFY(fixture::compose(f).colourPanel.Frame4->isHidden());
     // The refreshed status text, the label kept.
     QVERIFY(f.Text1->text().startsWith(opened + QStringLiteral("        80 x 120 ")));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: d'origine")));
@@ -274,71 +286,76 @@ void TestColourising::operatorTable() {
     QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
 
     // Undo gives back the picture from before the colouring.
-    QCOMPARE(f.state.undoDib, before);
+    QCOMPARE(fixture::doc(f).undoPicture(), before);
     driver::choose(f.menus.defaire);
     QCOMPARE(fixture::workingPicture(f), fixture::same(w.picture));
 }
 
 void TestColourising::sampleFollowsEverySliderPosition() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     // The handle dragged up with the mouse: the sample follows every position it passes, each
     // drawn in full from the reduced copy.
     QList<int> values;
     QList<bool> followed;
-    QObject::connect(f.Slider5, &QSlider::valueChanged, &f, [&](int value) {
-        values.append(value);
-        followed.append(f.Picture3->background() == QColor(0, value, 0) &&
-                        fixture::same(f.Picture3->image()) ==
-                            expectedSample(f, QColor(0, value, 0), 0));
-    });
-    const QPoint grip = handleCentre(f.Slider5);
-    sendMouse(f.Slider5, QEvent::MouseButtonPress, grip);
+    QObject::connect(
+        fixture::compose(f).colourPanel.Slider5, &QSlider::valueChanged, &f, [&](int value) {
+            values.append(value);
+            followed.append(fixture::compose(f).colourPanel.Picture3->background() ==
+                                QColor(0, value, 0) &&
+                            fixture::same(fixture::compose(f).colourPanel.Picture3->image()) ==
+                                expectedSample(f, QColor(0, value, 0), 0));
+        });
+    const QPoint grip = handleCentre(fixture::compose(f).colourPanel.Slider5);
+    sendMouse(fixture::compose(f).colourPanel.Slider5, QEvent::MouseButtonPress, grip);
     for (int up : {10, 40, 100})
-        sendMouse(f.Slider5, QEvent::MouseMove, grip - QPoint(0, up));
-    sendMouse(f.Slider5, QEvent::MouseButtonRelease, grip - QPoint(0, 100));
+        sendMouse(fixture::compose(f).colourPanel.Slider5, QEvent::MouseMove, grip - QPoint(0, up));
+    sendMouse(fixture::compose(f).colourPanel.Slider5, QEvent::MouseButtonRelease,
+              grip - QPoint(0, 100));
     QCOMPARE(values.size(), 3);
     QVERIFY(values[0] > 0 && values[0] < values[1] && values[1] < values[2]);
     QCOMPARE(followed, (QList<bool>{true, true, true}));
-    QCOMPARE(f.Picture3->background(), QColor(0, values[2], 0));
-    keyTo(f.Slider5, 200);
+    QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(0, values[2], 0));
+    keyTo(fixture::compose(f).colourPanel.Slider5, 200);
     // Keys move it too, a step or a page at a time.
-    f.Slider5->setFocus();
-    QTest::keyClick(f.Slider5, Qt::Key_PageUp);
-    QTest::keyClick(f.Slider5, Qt::Key_Up);
-    QCOMPARE(f.Slider5->value(), 206);
-    QCOMPARE(f.Picture3->background(), QColor(0, 206, 0));
-    QCOMPARE(fixture::same(f.Picture3->image()), expectedSample(f, QColor(0, 206, 0), 0));
+    fixture::compose(f).colourPanel.Slider5->setFocus();
+    QTest::keyClick(fixture::compose(f).colourPanel.Slider5, Qt::Key_PageUp);
+    QTest::keyClick(fixture::compose(f).colourPanel.Slider5, Qt::Key_Up);
+    QCOMPARE(fixture::compose(f).colourPanel.Slider5->value(), 206);
+    QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(0, 206, 0));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, QColor(0, 206, 0), 0));
     // An operator clicked redraws at once.
-    clickOption(f.Option[6]);
-    QCOMPARE(fixture::same(f.Picture3->image()), expectedSample(f, QColor(0, 206, 0), 5));
+    clickOption(fixture::option(f, 6));
+    QCOMPARE(fixture::same(fixture::compose(f).colourPanel.Picture3->image()),
+             expectedSample(f, QColor(0, 206, 0), 5));
 }
 
 void TestColourising::cancelLeavesEverything() {
     Colouring w;
-    Form1& f = *w;
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    const imaging::DibHandle currentDib = f.program.currentDib;
-    const imaging::DibHandle undoDib = f.state.undoDib;
+    MainWindow& f = *w;
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    const imaging::DibHandle currentDib = fixture::doc(f).current();
+    const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
     chooseColour(f, QColor(200, 100, 50));
-    clickOption(f.Option[5]);
-    QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QVERIFY(f.Frame4->isHidden());
+    clickOption(fixture::option(f, 5));
+    QTest::mouseClick(fixture::compose(f).colourPanel.Command1, Qt::LeftButton);
+    QVERIFY(fixture::compose(f).colourPanel.Frame4->isHidden());
     QVERIFY(f.Text1->text().isEmpty());
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QCOMPARE(f.program.currentDib, currentDib);
-    QCOMPARE(f.state.undoDib, undoDib);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
+    QCOMPARE(fixture::doc(f).current(), currentDib);
+    QCOMPARE(fixture::doc(f).undoPicture(), undoDib);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), fixture::same(w.picture));
 }
 
 void TestColourising::backgroundClickHidesThePanel() {
     Colouring w;
-    Form1& f = *w;
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    QTest::mouseClick(f.Frame4, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(f.Frame4->isHidden());
+    MainWindow& f = *w;
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    QTest::mouseClick(fixture::compose(f).colourPanel.Frame4, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(fixture::compose(f).colourPanel.Frame4->isHidden());
     QCOMPARE(f.Text1->text(), compose::colourPanelPrompt);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
 }
 
 void TestColourising::refusedInTheFailureState() {
@@ -346,44 +363,44 @@ void TestColourising::refusedInTheFailureState() {
     w->show();
     // No picture: opening "Couleurs" shows failureText, and the item then does nothing.
     driver::choose(w->menus.colori);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
-    QVERIFY(w->Frame4->isHidden());
+    QCOMPARE(w->Text1->text(), shell::failureText);
+    QVERIFY(fixture::compose(*w).colourPanel.Frame4->isHidden());
 }
 
 // A picture more than a hundred times as wide as the sample box reduces to 0 %, which the
 // library refuses: the box stays white with no picture, and "Confirmer" works on the full one.
 void TestColourising::noReducedCopy() {
     Colouring w(fixture::pattern(20000, 3, 2));
-    Form1& f = *w;
-    QVERIFY(f.Frame4->isVisible());
-    QCOMPARE(f.program.zoomPercentX, 0);
-    QVERIFY(f.Image2->image().isNull());
-    QVERIFY(f.Picture3->image().isNull());
-    QCOMPARE(f.Picture3->background(), QColor(Qt::white));
-    QVERIFY(!QFile::exists(compose::PreviewPath(f)));
+    MainWindow& f = *w;
+    QVERIFY(fixture::compose(f).colourPanel.Frame4->isVisible());
+    QCOMPARE(fixture::compose(f).colourPanel.percent, 0);
+    QVERIFY(fixture::compose(f).colourPanel.reduced.isNull());
+    QVERIFY(fixture::compose(f).colourPanel.Picture3->image().isNull());
+    QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(Qt::white));
+    QVERIFY(!QFile::exists(compose::PreviewPath(fixture::doc(f))));
     chooseColour(f, QColor(255, 0, 0));
-    QVERIFY(f.Picture3->image().isNull());
-    QCOMPARE(f.Picture3->background(), QColor(255, 0, 0));
-    clickOption(f.Option[2]);
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    QVERIFY(fixture::compose(f).colourPanel.Picture3->image().isNull());
+    QCOMPARE(fixture::compose(f).colourPanel.Picture3->background(), QColor(255, 0, 0));
+    clickOption(fixture::option(f, 2));
+    QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);
     QCOMPARE(fixture::workingPicture(f), operator_table::coloured(w.picture, qRgb(255, 0, 0), 1));
 }
 
 void TestColourising::failedWriteKeepsThePicture() {
     Colouring w;
-    Form1& f = *w;
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    const imaging::DibHandle currentDib = f.program.currentDib;
+    MainWindow& f = *w;
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    const imaging::DibHandle currentDib = fixture::doc(f).current();
     const QImage buffer = fixture::same(f.Picture1->image());
     chooseColour(f, QColor(0, 255, 0));
     {
         const fixture::FileSizeLimit full(1000); // less than the picture
-        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);
     }
-    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(f.Text1->text(), shell::failureText);
     QCOMPARE(f.Text1->textColour(), colours::darkRed);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QCOMPARE(f.program.currentDib, currentDib);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
+    QCOMPARE(fixture::doc(f).current(), currentDib);
     // The full-size buffer holds the picture again, not the colour layer.
     QCOMPARE(fixture::same(f.Picture1->image()), buffer);
 }
@@ -392,14 +409,14 @@ void TestColourising::failedWriteKeepsThePicture() {
 // colouring must be what it reduces.
 void TestColourising::eightBitOptionKeepsTheColouring() {
     Colouring w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     chooseColour(f, QColor(255, 255, 255));
-    clickOption(f.Option[1]); // white, "Positif ou Négatif": all white
-    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    clickOption(fixture::option(f, 1)); // white, "Positif ou Négatif": all white
+    QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);
     driver::choose(f.menus.huitbit);
     QImage white(w.picture.size(), QImage::Format_RGB888);
     white.fill(Qt::white);
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("256"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("256"));
     QCOMPARE(fixture::workingPicture(f), white);
 }
 

@@ -2,16 +2,16 @@
 // second picture chosen in the shared file dialog and read from a real file, the operators and
 // buttons clicked, then the second picture placed with real presses, moves and releases on the
 // view; the working file, the undo snapshot and what "Annuler", the menus and another file end.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
 #include "../support/pdf_pages.h"
+#include "../support/window_fixture.h"
 #include "operator_table.h"
 #include "view_clicks.h"
 
 #include "compose/merging.h"
 #include "compose/reduced_copy.h"
-#include "document/open_dialog.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
 
@@ -23,7 +23,7 @@
 #include <QRadioButton>
 
 using fixture::Window;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -52,12 +52,12 @@ struct Merging : Window {
     Merging(const QImage& shown, const QImage& secondPicture,
             const platform::ScreenMetrics& metrics = fixture::screen(1024, 768))
         : Window(metrics), picture(shown), second(secondPicture) {
-        QFile::remove(compose::SecondWorkingPath(*form)); // left by an earlier window
+        QFile::remove(compose::SecondWorkingPath(fixture::doc(*form))); // left by an earlier window
         form->show();
         QVERIFY(openPicture(picture));
         secondPath = appDir.filePath(QStringLiteral("second.bmp"));
         QVERIFY(second.save(secondPath, "BMP"));
-        document::OpenDialogOf(*form).script = [this](const QString& filter, const QString&) {
+        (*form).fileDialog.script = [this](const QString& filter, const QString&) {
             filterSeen = filter;
             return secondPath;
         };
@@ -65,8 +65,10 @@ struct Merging : Window {
     }
     Merging() : Merging(fixture::pattern(300, 200, 3), fixture::pattern(200, 100, 9)) {}
 
-    void load() { QTest::mouseClick(form->Command3, Qt::LeftButton); }
-    void confirm() { QTest::mouseClick(form->Command5, Qt::LeftButton); }
+    void load() { QTest::mouseClick(fixture::compose(*form).mergePanel.Command3, Qt::LeftButton); }
+    void confirm() {
+        QTest::mouseClick(fixture::compose(*form).mergePanel.Command5, Qt::LeftButton);
+    }
     // The panel's first operator: "Positif ou Négatif".
     QImage mergedAt(int x, int y, int place = 0) const {
         return operator_table::drawn(picture, second, x, y, place);
@@ -101,40 +103,46 @@ private slots:
 
 void TestMerging::panelAsPlaced() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const struct {
         QWidget* control;
         QRectF place;
     } places[] = {
-        {f.Frame6, {20, 600, 5775, 3735}},      {f.Frame7, {120, 360, 2655, 3255}},
-        {f.Option[7], {120, 360, 2415, 375}},   {f.Option[12], {120, 2760, 2415, 375}},
-        {f.Command3, {2880, 360, 2775, 375}},   {f.Command4, {2880, 840, 2775, 375}},
-        {f.Command5, {2880, 1320, 2775, 375}},  {f.Label4, {2880, 1800, 2775, 1815}},
-        {f.Picture4, {2880, 1800, 2775, 1815}},
+        {fixture::compose(f).mergePanel.Frame6, {20, 600, 5775, 3735}},
+        {fixture::compose(f).mergePanel.Frame7, {120, 360, 2655, 3255}},
+        {fixture::option(f, 7), {120, 360, 2415, 375}},
+        {fixture::option(f, 12), {120, 2760, 2415, 375}},
+        {fixture::compose(f).mergePanel.Command3, {2880, 360, 2775, 375}},
+        {fixture::compose(f).mergePanel.Command4, {2880, 840, 2775, 375}},
+        {fixture::compose(f).mergePanel.Command5, {2880, 1320, 2775, 375}},
+        {fixture::compose(f).mergePanel.Label4, {2880, 1800, 2775, 1815}},
+        {fixture::compose(f).mergePanel.Picture4, {2880, 1800, 2775, 1815}},
     };
     for (const auto& p : places)
         QCOMPARE(platform::twipsPlace(*p.control), p.place);
     for (int i = 7; i <= 12; ++i)
-        QCOMPARE(f.Option[i]->text(), QString::fromUtf8(operator_table::captions[i - 7]));
-    QCOMPARE(f.Command3->text(), QStringLiteral("Charger la seconde image"));
-    QCOMPARE(f.Command4->text(), QStringLiteral("Annuler"));
-    QCOMPARE(f.Command5->text(), QStringLiteral("Confirmer"));
-    QCOMPARE(f.Label4->palette().color(QPalette::Window), QColor(128, 255, 255));
+        QCOMPARE(fixture::option(f, i)->text(), QString::fromUtf8(operator_table::captions[i - 7]));
+    QCOMPARE(fixture::compose(f).mergePanel.Command3->text(),
+             QStringLiteral("Charger la seconde image"));
+    QCOMPARE(fixture::compose(f).mergePanel.Command4->text(), QStringLiteral("Annuler"));
+    QCOMPARE(fixture::compose(f).mergePanel.Command5->text(), QStringLiteral("Confirmer"));
+    QCOMPARE(fixture::compose(f).mergePanel.Label4->palette().color(QPalette::Window),
+             QColor(128, 255, 255));
 }
 
 void TestMerging::opening() {
     Merging w;
-    Form1& f = *w;
-    QVERIFY(f.Frame6->isVisible());
+    MainWindow& f = *w;
+    QVERIFY(fixture::compose(f).mergePanel.Frame6->isVisible());
     QCOMPARE(f.Text1->text(), compose::mergePanelPrompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
-    QVERIFY(f.Option[7]->isChecked());
-    QCOMPARE(f.state.mergeState, qint16(0));
-    QVERIFY(f.Picture4->image().isNull());
+    QVERIFY(fixture::option(f, 7)->isChecked());
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Idle);
+    QVERIFY(fixture::compose(f).mergePanel.Picture4->image().isNull());
     // Before a second picture is asked for, the operators change nothing on the preview.
-    clickOption(f.Option[8]);
-    QVERIFY(f.Option[8]->isChecked());
-    QVERIFY(f.Picture4->image().isNull());
+    clickOption(fixture::option(f, 8));
+    QVERIFY(fixture::option(f, 8)->isChecked());
+    QVERIFY(fixture::compose(f).mergePanel.Picture4->image().isNull());
 }
 
 void TestMerging::loading_data() {
@@ -152,41 +160,41 @@ void TestMerging::loading() {
     QFETCH(int, percent);
     Merging w(fixture::pattern(currentSize.width(), currentSize.height(), 3),
               fixture::pattern(60, 40, 9));
-    Form1& f = *w;
-    clickOption(f.Option[10]);
+    MainWindow& f = *w;
+    clickOption(fixture::option(f, 10));
     w.load();
     QCOMPARE(w.filterSeen, compose::secondImageFilter);
-    QCOMPARE(f.state.secondImagePath, w.secondPath);
-    QCOMPARE(f.state.mergeState, qint16(1));
+    QCOMPARE(fixture::compose(f).mergePanel.session.secondImagePath, w.secondPath);
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Previewing);
     // The second picture's BMP copy, read back by the library.
-    QCOMPARE(f.state.secondWorkingPath, compose::SecondWorkingPath(f));
-    QCOMPARE(compose::PictureOfFile(compose::SecondWorkingPath(f))
+    QCOMPARE(fixture::compose(f).mergePanel.session.secondWorkingPath,
+             compose::SecondWorkingPath(fixture::doc(f)));
+    QCOMPARE(compose::PictureOfFile(compose::SecondWorkingPath(fixture::doc(f)))
                  .convertToFormat(QImage::Format_RGB888),
              fixture::same(w.second));
-    QCOMPARE(f.program.zoomPercentX, percent);
-    QCOMPARE(f.program.zoomPercentY, percent);
-    QVERIFY(!QFile::exists(compose::PreviewPath(f)));
+    QCOMPARE(fixture::compose(f).mergePanel.session.percent, percent);
+    QVERIFY(!QFile::exists(compose::PreviewPath(fixture::doc(f))));
 
     // The reduced current picture in Picture4, centred on Label4; the reduced second in Image2.
     const QImage reducedCurrent = zoomed(w.picture, percent);
     const QImage reducedSecond = zoomed(w.second, percent);
-    QCOMPARE(fixture::same(f.Picture4->fullPicture()), reducedCurrent);
-    QCOMPARE(fixture::same(f.Image2->image()), reducedSecond);
+    QCOMPARE(fixture::same(fixture::compose(f).mergePanel.Picture4->fullPicture()), reducedCurrent);
+    QCOMPARE(fixture::same(fixture::compose(f).mergePanel.session.reducedSecond), reducedSecond);
     const double width = reducedCurrent.width() * 15.0, height = reducedCurrent.height() * 15.0;
-    QCOMPARE(platform::twipsPlace(*f.Picture4),
+    QCOMPARE(platform::twipsPlace(*fixture::compose(f).mergePanel.Picture4),
              QRectF(2880 + (2775 - width) / 2, 1800 + (1815 - height) / 2, width, height));
-    QCOMPARE(f.Picture4->size(), reducedCurrent.size());
+    QCOMPARE(fixture::compose(f).mergePanel.Picture4->size(), reducedCurrent.size());
 
     // Loading ends on "Positif ou Négatif" with its preview, the second centred; each operator
     // clicked redraws it from the reduced current picture.
-    QVERIFY(f.Option[7]->isChecked());
+    QVERIFY(fixture::option(f, 7)->isChecked());
     const int x = operator_table::centredPixels(reducedCurrent.width(), reducedSecond.width());
     const int y = operator_table::centredPixels(reducedCurrent.height(), reducedSecond.height());
-    QCOMPARE(fixture::same(f.Picture4->image()),
+    QCOMPARE(fixture::same(fixture::compose(f).mergePanel.Picture4->image()),
              operator_table::drawn(reducedCurrent, reducedSecond, x, y, 0));
     for (int place : {2, 5, 1}) {
-        clickOption(f.Option[7 + place]);
-        QCOMPARE(fixture::same(f.Picture4->image()),
+        clickOption(fixture::option(f, 7 + place));
+        QCOMPARE(fixture::same(fixture::compose(f).mergePanel.Picture4->image()),
                  operator_table::drawn(reducedCurrent, reducedSecond, x, y, place));
     }
     // Nothing of the picture changed.
@@ -195,65 +203,65 @@ void TestMerging::loading() {
 
 void TestMerging::unreadableSecondPicture() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QFile garbage(w.secondPath);
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a picture at all");
     garbage.close();
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    const imaging::DibHandle undoDib = f.state.undoDib;
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
     w.load();
-    QCOMPARE(f.state.mergeState, qint16(1));
-    QVERIFY(!QFile::exists(compose::SecondWorkingPath(f)));
-    QVERIFY(f.Picture4->image().isNull());
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Previewing);
+    QVERIFY(!QFile::exists(compose::SecondWorkingPath(fixture::doc(f))));
+    QVERIFY(fixture::compose(f).mergePanel.Picture4->image().isNull());
     // Nothing was loaded: "Confirmer" is ignored.
     w.confirm();
-    QCOMPARE(f.state.mergeState, qint16(1));
-    QVERIFY(f.Frame6->isVisible());
-    QCOMPARE(f.state.undoDib, undoDib);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Previewing);
+    QVERIFY(fixture::compose(f).mergePanel.Frame6->isVisible());
+    QCOMPARE(fixture::doc(f).undoPicture(), undoDib);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
 }
 
 // The second picture's copy gone from the disk before "Confirmer": the failure is shown, and the
 // picture, the undo snapshot and the panel stay as they were; placing does not start.
 void TestMerging::copyGoneBeforeConfirmer() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
-    QVERIFY(QFile::remove(compose::SecondWorkingPath(f)));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    const imaging::DibHandle undoDib = f.state.undoDib;
+    QVERIFY(QFile::remove(compose::SecondWorkingPath(fixture::doc(f))));
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
     w.confirm();
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.mergeState, qint16(1));
-    QVERIFY(f.Frame6->isVisible());
-    QCOMPARE(f.state.undoDib, undoDib);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Previewing);
+    QVERIFY(fixture::compose(f).mergePanel.Frame6->isVisible());
+    QCOMPARE(fixture::doc(f).undoPicture(), undoDib);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     clicks::drag(f, QPointF(5, 5), QPointF(20, 30));
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
 }
 
 // A cancelled merge leaves its copy of the second picture; "Confirmer" in the next opening,
 // before any loading, must not combine it.
 void TestMerging::staleCopyNeverCombined() {
     Merging w;
-    Form1& f = *w;
-    const imaging::DibHandle undoDib = f.state.undoDib;
+    MainWindow& f = *w;
+    const imaging::DibHandle undoDib = fixture::doc(f).undoPicture();
     w.load();
-    QTest::mouseClick(f.Command4, Qt::LeftButton);
-    QCOMPARE(f.state.undoDib, undoDib);
-    QVERIFY(f.Frame6->isHidden());
+    QTest::mouseClick(fixture::compose(f).mergePanel.Command4, Qt::LeftButton);
+    QCOMPARE(fixture::doc(f).undoPicture(), undoDib);
+    QVERIFY(fixture::compose(f).mergePanel.Frame6->isHidden());
     QVERIFY(f.Text1->text().isEmpty());
-    QCOMPARE(f.state.mergeState, qint16(0));
-    QVERIFY(QFile::exists(compose::SecondWorkingPath(f)));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Idle);
+    QVERIFY(QFile::exists(compose::SecondWorkingPath(fixture::doc(f))));
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     QCOMPARE(fixture::workingPicture(f), fixture::same(w.picture));
 
     driver::choose(f.menus.fusion);
     w.confirm();
-    QVERIFY(f.Frame6->isVisible());
-    QCOMPARE(f.state.mergeState, qint16(0));
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QVERIFY(fixture::compose(f).mergePanel.Frame6->isVisible());
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Idle);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
 }
 
 void TestMerging::confirmPlacesTheSecondPicture_data() {
@@ -270,9 +278,9 @@ void TestMerging::confirmPlacesTheSecondPicture() {
     QFETCH(QPoint, at);
     Merging w(fixture::pattern(300, 200, 3),
               fixture::pattern(secondSize.width(), secondSize.height(), 9));
-    Form1& f = *w;
-    const imaging::DibHandle before = f.program.currentDib;
-    const QString opened = f.state.openedPath;
+    MainWindow& f = *w;
+    const imaging::DibHandle before = fixture::doc(f).current();
+    const QString opened = fixture::doc(f).openedPath();
     w.load();
     w.confirm();
     const QImage merged = w.mergedAt(at.x(), at.y());
@@ -281,10 +289,10 @@ void TestMerging::confirmPlacesTheSecondPicture() {
     QCOMPARE(fixture::same(f.Picture1->image()), merged);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), merged);
     QCOMPARE(fixture::currentPicture(f), merged);
-    QCOMPARE(f.state.undoDib, before);
-    QCOMPARE(f.state.mergeState, qint16(-1));
-    QVERIFY(f.Frame6->isHidden());
-    QVERIFY(!QFile::exists(compose::SecondWorkingPath(f)));
+    QCOMPARE(fixture::doc(f).undoPicture(), before);
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Placing);
+    QVERIFY(fixture::compose(f).mergePanel.Frame6->isHidden());
+    QVERIFY(!QFile::exists(compose::SecondWorkingPath(fixture::doc(f))));
     QVERIFY(f.Text1->text().startsWith(opened + QStringLiteral("        200 x 300 ")));
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
 }
@@ -298,9 +306,9 @@ void TestMerging::operatorOfTheMerge_data() {
 void TestMerging::operatorOfTheMerge() {
     QFETCH(int, place);
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
-    clickOption(f.Option[7 + place]);
+    clickOption(fixture::option(f, 7 + place));
     w.confirm();
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(50, 50, place));
     // The drops keep the operator chosen before "Confirmer".
@@ -314,21 +322,21 @@ void TestMerging::operatorOfTheMerge() {
 void TestMerging::failedConfirmLeavesNothingBehind() {
     constexpr int xorPlace = 4; // "Positif et/ou Positif"
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
-    clickOption(f.Option[7 + xorPlace]);
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    clickOption(fixture::option(f, 7 + xorPlace));
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     {
         const fixture::FileSizeLimit full(1000);
         w.confirm();
     }
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::same(f.Picture1->image()), fixture::same(w.picture));
 
     driver::choose(f.menus.fusion);
     w.load();
-    clickOption(f.Option[7 + xorPlace]);
+    clickOption(fixture::option(f, 7 + xorPlace));
     w.confirm();
     const QImage merged = w.mergedAt(50, 50, xorPlace);
     QCOMPARE(fixture::workingPicture(f), merged);
@@ -344,7 +352,7 @@ void TestMerging::failedConfirmLeavesNothingBehind() {
 
 void TestMerging::threeDropsLeaveTheLast() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     const QString hint = compose::placementHintText;
@@ -364,8 +372,8 @@ void TestMerging::threeDropsLeaveTheLast() {
     clicks::drag(f, QPointF(100, 20), QPointF(5.5, 150.4), Qt::MiddleButton);
     // Only the last placement stands. The release is taken to whole twips (82.5 to 82, halves
     // to the even one, and 2256), which fall in pixels 5 and 150.
-    QCOMPARE(f.state.overlayX, 82);
-    QCOMPARE(f.state.overlayY, 2256);
+    QCOMPARE(fixture::compose(f).mergePanel.session.overlayX, 82);
+    QCOMPARE(fixture::compose(f).mergePanel.session.overlayY, 2256);
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(5, 150));
     QCOMPARE(fixture::same(f.Picture1->image()), w.mergedAt(5, 150));
     QCOMPARE(f.Text1->text(), hint);
@@ -376,21 +384,21 @@ void TestMerging::threeDropsLeaveTheLast() {
 // second corner only shows the hint; the release then places the picture.
 void TestMerging::hintWithAPendingSelection() {
     Merging w;
-    Form1& f = *w;
-    QTest::mouseClick(f.Command4, Qt::LeftButton);
+    MainWindow& f = *w;
+    QTest::mouseClick(fixture::compose(f).mergePanel.Command4, Qt::LeftButton);
     driver::choose(f.menus.Clipcpb);
     clicks::rightClick(f, QPointF(10, 10));
-    QCOMPARE(f.state.clipState, qint16(2));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
     driver::choose(f.menus.fusion);
     w.load();
     w.confirm();
     clicks::press(f, QPointF(60, 70), Qt::RightButton);
     QCOMPARE(f.Text1->text(), compose::placementHintText);
-    QCOMPARE(f.state.clipState, qint16(2));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(50, 50));
     clicks::release(f, QPointF(60, 70), Qt::RightButton);
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(60, 70));
-    QCOMPARE(f.state.clipState, qint16(2));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
 }
 
 void TestMerging::placingEnds_data() {
@@ -403,7 +411,7 @@ void TestMerging::placingEnds_data() {
 void TestMerging::placingEnds() {
     QFETCH(QString, how);
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     if (how == "Image") {
@@ -415,17 +423,17 @@ void TestMerging::placingEnds() {
         QVERIFY(w.picture.save(other, "BMP"));
         driver::openThroughMenu(f, other);
     }
-    QCOMPARE(f.state.mergeState, qint16(0));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    QCOMPARE(fixture::compose(f).mergePanel.session.state, compose::MergeState::Idle);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     const QString text = f.Text1->text();
     clicks::drag(f, QPointF(5, 5), QPointF(20, 30));
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(f.Text1->text(), text);
 }
 
 void TestMerging::undoAfterDrops() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     clicks::drag(f, QPointF(0, 0), QPointF(70, 80));
@@ -438,29 +446,29 @@ void TestMerging::undoAfterDrops() {
 // A 6000-pixel-wide picture: placing the second at pixel 3000 is 45000 twips, beyond 16 bits.
 void TestMerging::wideSecondPlacement() {
     Merging w(fixture::pattern(6000, 20, 3), fixture::pattern(40, 10, 9));
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(2980, 5));
     // The release position counts as twips of the full picture, the display's scale aside.
     clicks::drag(f, QPointF(10, 1), QPointF(3000, 4));
-    QCOMPARE(f.state.overlayX, 45000);
+    QCOMPARE(fixture::compose(f).mergePanel.session.overlayX, 45000);
     QCOMPARE(fixture::workingPicture(f), w.mergedAt(3000, 4));
 }
 
 void TestMerging::failedDropKeepsTheLastPlacement() {
     Merging w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     w.load();
     w.confirm();
     clicks::drag(f, QPointF(0, 0), QPointF(20, 30));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     {
         const fixture::FileSizeLimit full(1000);
         clicks::drag(f, QPointF(20, 30), QPointF(90, 90));
     }
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::same(f.Picture1->image()), w.mergedAt(20, 30));
     QCOMPARE(fixture::currentPicture(f), w.mergedAt(20, 30));
     // Placing goes on.

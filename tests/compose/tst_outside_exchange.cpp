@@ -1,8 +1,8 @@
 // The exchange with an outside program: its start when a menu prepares it, the clipboard watch
 // that takes the program's picture into the working file, and HidePanels that ends it. The
 // offscreen platform's clipboard is this process's own, which is all the watch looks at.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "compose/outside_exchange.h"
 #include "shell/controls.h"
@@ -38,10 +38,10 @@ private slots:
 void TestOutsideExchange::refusedWithoutPicture() {
     Window w;
     QGuiApplication::clipboard()->setImage(fixture::pattern(4, 4));
-    QVERIFY(!compose::BeginOutsideExchange(*w));
-    QCOMPARE(w->Text1->text(), w->state.failureText);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(!fixture::compose(*w).exchange.begin());
+    QCOMPARE(w->Text1->text(), shell::failureText);
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
     QVERIFY(clipboardHasImage()); // nothing else happened
 }
 
@@ -55,44 +55,46 @@ void TestOutsideExchange::programResultComesBack() {
     // thrown away.
     const QImage copiedBefore = fixture::pattern(5, 5, 9);
     QGuiApplication::clipboard()->setImage(copiedBefore);
-    QVERIFY(compose::BeginOutsideExchange(*w));
-    QVERIFY(w->Timer1->isActive());
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(w->state.undoDib, w->program.currentDib); // undo goes back to before the program
+    QVERIFY(fixture::compose(*w).exchange.begin());
+    QVERIFY(fixture::doc(*w).refresher().isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::doc(*w).undoPicture(),
+             fixture::doc(*w).current()); // undo goes back to before the program
 
     // Nothing new on the clipboard yet: the watch waits, and the picture stays there.
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
-    compose::ClipboardWatchTick(*w);
-    compose::ClipboardWatchTick(*w);
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
+    fixture::compose(*w).exchange.clipboardWatch().check();
+    fixture::compose(*w).exchange.clipboardWatch().check();
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), fixture::same(copiedBefore));
 
     // A text copied meanwhile is no picture: the watch goes on.
     QGuiApplication::clipboard()->setText(QStringLiteral("une note"));
-    compose::ClipboardWatchTick(*w);
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    fixture::compose(*w).exchange.clipboardWatch().check();
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
 
     // The program copies its result: the next tick writes it and the watch stops; the display
     // keeps refreshing.
     const QImage result = fixture::pattern(16, 24, 5);
     QGuiApplication::clipboard()->setImage(result);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 2000); // the timer's own tick takes it
-    QVERIFY(!w->Timer2->isActive());
-    QVERIFY(w->Timer1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(),
+                             2000); // the timer's own tick takes it
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
+    QVERIFY(fixture::doc(*w).refresher().isActive());
     QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
 
     // Only one: a later picture is not taken.
-    const QByteArray taken = fixture::fileHash(w->program.workingPath);
+    const QByteArray taken = fixture::fileHash(fixture::doc(*w).workingPath());
     QGuiApplication::clipboard()->setImage(fixture::pattern(7, 7, 4));
     QTest::qWait(700); // more than a tick
-    QCOMPARE(fixture::fileHash(w->program.workingPath), taken);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), taken);
 
     // The next operation menu makes it the current picture; undo goes back to the turned one.
     driver::openMenu(w->menus.image);
-    QVERIFY(!w->Timer1->isActive());
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), fixture::same(result));
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), fixture::same(result));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), turned);
 }
@@ -100,19 +102,19 @@ void TestOutsideExchange::programResultComesBack() {
 void TestOutsideExchange::failedTakeIsTriedAgain() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(30, 20, 2)));
-    QVERIFY(compose::BeginOutsideExchange(*w));
+    QVERIFY(fixture::compose(*w).exchange.begin());
     const QImage result = fixture::pattern(40, 30, 6);
     QGuiApplication::clipboard()->setImage(result);
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
     {
         const fixture::FileSizeLimit diskFull(100);
-        compose::ClipboardWatchTick(*w);
+        fixture::compose(*w).exchange.clipboardWatch().check();
     }
-    QVERIFY(w->Timer2->isActive()); // silently, and the watch goes on
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
-    QVERIFY(w->Text1->text() != w->state.failureText);
-    compose::ClipboardWatchTick(*w);
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching()); // silently, and the watch goes on
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
+    QVERIFY(w->Text1->text() != shell::failureText);
+    fixture::compose(*w).exchange.clipboardWatch().check();
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
     QCOMPARE(fixture::workingPicture(*w), fixture::same(result));
 }
 
@@ -126,12 +128,12 @@ void TestOutsideExchange::hidePanelsEndsTheExchange() {
     QFETCH(QString, menu);
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(30, 20, 3)));
-    QVERIFY(compose::BeginOutsideExchange(*w));
+    QVERIFY(fixture::compose(*w).exchange.begin());
     auto* opened = w->findChild<QMenu*>(menu);
     QVERIFY(opened);
     driver::openMenu(opened);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
 }
 
 QTEST_MAIN(TestOutsideExchange)

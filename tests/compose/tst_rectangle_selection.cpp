@@ -1,8 +1,8 @@
 // The rectangle selection through a real window: "Couper la sélection" chosen from its menu,
 // right-clicks sent to the image view at chosen pixels (halves of a pixel included), the texts,
 // colours and pointers on the way, the cut of the working file as it lies on disk and its undo.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 #include "view_clicks.h"
 
 #include "compose/special_clipboard.h"
@@ -15,7 +15,7 @@
 
 using clicks::rightClick;
 using fixture::Window;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -29,7 +29,8 @@ struct Selecting : Window {
     explicit Selecting(float tpp = 15, const QImage& shown = {})
         : Window(fixture::screen(1024, 768, tpp)) {
         if (!shown.isNull()) picture = shown;
-        QFile::remove(compose::SpecialClipboardPath(*form)); // left by an earlier window
+        QFile::remove(
+            compose::SpecialClipboardPath(fixture::doc(*form))); // left by an earlier window
         form->show();
         QVERIFY(openPicture(picture));
         driver::choose(form->menus.Clipcpb);
@@ -58,17 +59,17 @@ private slots:
 
 void TestRectangleSelection::startsFromTheMenu() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QCOMPARE(f.Text1->text(), prompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
     QVERIFY(f.Text1->isVisible());
-    QCOMPARE(f.state.clipState, qint16(1));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::FirstCorner);
     QCOMPARE(f.cursor().shape(), Qt::UpArrowCursor);
     // Given again while the second corner is awaited, it starts over.
     rightClick(f, QPointF(5, 5));
-    QCOMPARE(f.state.clipState, qint16(2));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
     driver::choose(f.menus.Clipcpb);
-    QCOMPARE(f.state.clipState, qint16(1));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::FirstCorner);
     QCOMPARE(f.Text1->text(), prompt);
 }
 
@@ -98,28 +99,29 @@ void TestRectangleSelection::firstCorner() {
     QFETCH(QPoint, corner);
     QFETCH(QString, text);
     Selecting w(tpp);
-    Form1& f = *w;
+    MainWindow& f = *w;
     rightClick(f, at);
-    QCOMPARE(QPoint(f.state.clipLeft, f.state.clipTop), corner);
+    QCOMPARE(QPoint(fixture::compose(f).selection.clipLeft, fixture::compose(f).selection.clipTop),
+             corner);
     QCOMPARE(f.Text1->text(), text);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
     QVERIFY(f.Text1->isVisible());
-    QCOMPARE(f.state.clipState, qint16(2));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
     QCOMPARE(f.cursor().shape(), Qt::UpArrowCursor);
 }
 
 void TestRectangleSelection::otherButtonsIgnored() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton})
         clicks::click(f, QPointF(30, 40), button);
-    QCOMPARE(f.state.clipState, qint16(1));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::FirstCorner);
     QCOMPARE(f.Text1->text(), prompt);
     rightClick(f, QPointF(30, 40));
     const QString firstText = f.Text1->text();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton})
         clicks::click(f, QPointF(90, 100), button);
-    QCOMPARE(f.state.clipState, qint16(2));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
     QCOMPARE(f.Text1->text(), firstText);
     QCOMPARE(fixture::workingPicture(f), w.picture);
 }
@@ -142,38 +144,38 @@ void TestRectangleSelection::secondPointChecked() {
     QFETCH(QPointF, second);
     QFETCH(bool, accepted);
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     rightClick(f, QPointF(20, 30));
-    const QByteArray before = fixture::fileHash(f.program.workingPath);
-    const imaging::DibHandle currentBefore = f.program.currentDib;
-    const imaging::DibHandle undoBefore = f.state.undoDib;
+    const QByteArray before = fixture::fileHash(fixture::doc(f).workingPath());
+    const imaging::DibHandle currentBefore = fixture::doc(f).current();
+    const imaging::DibHandle undoBefore = fixture::doc(f).undoPicture();
     rightClick(f, second);
     if (accepted) {
         // Taken on to the cut: a rectangle of no width or height is the library's to refuse.
         QVERIFY(f.Text1->text() != refused);
-        QCOMPARE(f.state.undoDib, currentBefore);
+        QCOMPARE(fixture::doc(f).undoPicture(), currentBefore);
         return;
     }
     QCOMPARE(f.Text1->text(), refused);
     QCOMPARE(f.Text1->textColour(), colours::darkRed);
     QVERIFY(clicks::defaultPointer(f));
-    QCOMPARE(f.state.clipState, qint16(2));
-    QCOMPARE(f.state.clipLeft, 20);
-    QCOMPARE(f.state.clipTop, 30);
-    QCOMPARE(f.program.currentDib, currentBefore);
-    QCOMPARE(f.state.undoDib, undoBefore);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), before);
-    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(f)));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
+    QCOMPARE(fixture::compose(f).selection.clipLeft, 20);
+    QCOMPARE(fixture::compose(f).selection.clipTop, 30);
+    QCOMPARE(fixture::doc(f).current(), currentBefore);
+    QCOMPARE(fixture::doc(f).undoPicture(), undoBefore);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), before);
+    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(fixture::doc(f))));
     // The next right-click is the second corner again.
     rightClick(f, QPointF(60, 70));
-    QCOMPARE(f.state.clipState, qint16(0));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     QCOMPARE(fixture::workingPicture(f), w.picture.copy(20, 30, 40, 40));
 }
 
 void TestRectangleSelection::cutAndUndo() {
     Selecting w;
-    Form1& f = *w;
-    const QString opened = f.state.openedPath;
+    MainWindow& f = *w;
+    const QString opened = fixture::doc(f).openedPath();
     rightClick(f, QPointF(10, 20));
     clicks::StatusRecord status(f);
     rightClick(f, QPointF(60, 50));
@@ -186,24 +188,24 @@ void TestRectangleSelection::cutAndUndo() {
     QCOMPARE(fixture::workingPicture(f), piece);
     QCOMPARE(fixture::currentPicture(f), piece);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), piece);
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
     QVERIFY(f.Text1->text().startsWith(opened + QStringLiteral("        30 x 50 ")));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: 24 bits")));
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
-    QCOMPARE(f.state.clipState, qint16(0));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     QVERIFY(clicks::defaultPointer(f));
     // The piece is the special clipboard's clip, with its labels.
-    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), piece);
-    QCOMPARE(f.state.keptColourDepthLabel, QStringLiteral("24 bits"));
-    QCOMPARE(f.state.keptLoadPath, f.state.loadPath);
+    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))), piece);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, fixture::doc(f).loadPath());
     // A right-click now does nothing.
-    const QByteArray after = fixture::fileHash(f.program.workingPath);
+    const QByteArray after = fixture::fileHash(fixture::doc(f).workingPath());
     rightClick(f, QPointF(2, 2));
-    QCOMPARE(fixture::fileHash(f.program.workingPath), after);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), after);
 
     driver::choose(f.menus.defaire);
     QCOMPARE(fixture::workingPicture(f), w.picture);
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("d'origine"));
 }
 
 void TestRectangleSelection::cutIsTrueColour() {
@@ -216,25 +218,25 @@ void TestRectangleSelection::cutIsTrueColour() {
         for (int x = 0; x < palette.width(); ++x)
             palette.setPixel(x, y, uint((x / 5 + y / 7) % 16));
     Selecting w(15, palette);
-    Form1& f = *w;
-    QVERIFY(imaging::DIBBitsPerPixel(f.program.currentDib) < 24);
+    MainWindow& f = *w;
+    QVERIFY(imaging::DIBBitsPerPixel(fixture::doc(f).current()) < 24);
     rightClick(f, QPointF(5, 6));
     rightClick(f, QPointF(45, 36));
-    QCOMPARE(imaging::DIBBitsPerPixel(f.program.currentDib), 24);
+    QCOMPARE(imaging::DIBBitsPerPixel(fixture::doc(f).current()), 24);
     QCOMPARE(fixture::workingPicture(f), fixture::same(palette.copy(5, 6, 40, 30)));
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
 }
 
 void TestRectangleSelection::cornerPendingAcrossMenus() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     rightClick(f, QPointF(15, 25));
     for (QMenu* menu : {f.menus.Edition, f.menus.image, f.menus.travail, f.menus.afficher,
                         f.menus.options, f.menus.Sauvegarde})
         driver::openMenu(menu);
-    QCOMPARE(f.state.clipState, qint16(2));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
     rightClick(f, QPointF(35, 55));
-    QCOMPARE(f.state.clipState, qint16(0));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     QCOMPARE(fixture::workingPicture(f), w.picture.copy(15, 25, 20, 30));
 }
 
@@ -242,12 +244,12 @@ void TestRectangleSelection::viewPixelsOfAFittedPicture() {
     // A picture larger than the window is shown reduced; the clicks count pixels of the view,
     // which are taken as pixel numbers of the whole picture.
     Selecting w(15, fixture::pattern(1800, 1300, 6));
-    Form1& f = *w;
-    QVERIFY(f.state.displayScale > 1.9f);
+    MainWindow& f = *w;
+    QVERIFY(f.display.scale() > 1.9f);
     QVERIFY(f.Image1->stretch());
     rightClick(f, QPointF(40, 30));
-    QCOMPARE(f.state.clipLeft, 40);
-    QCOMPARE(f.state.clipTop, 30);
+    QCOMPARE(fixture::compose(f).selection.clipLeft, 40);
+    QCOMPARE(fixture::compose(f).selection.clipTop, 30);
     rightClick(f, QPointF(100, 70));
     QCOMPARE(fixture::workingPicture(f), w.picture.copy(40, 30, 60, 40));
 }
@@ -263,57 +265,58 @@ void TestRectangleSelection::failedCutChangesNothing_data() {
 void TestRectangleSelection::failedCutChangesNothing() {
     QFETCH(QString, how);
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QPointF first(20, 30), second(60, 70);
     if (how == "empty") second = first;
     if (how == "outside") first = QPointF(300, 200), second = QPointF(320, 220);
     if (how == "unreadable") {
-        QFile file(f.program.workingPath);
+        QFile file(fixture::doc(f).workingPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
     rightClick(f, first);
-    const QByteArray before = fixture::fileHash(f.program.workingPath);
-    const imaging::DibHandle currentBefore = f.program.currentDib;
+    const QByteArray before = fixture::fileHash(fixture::doc(f).workingPath());
+    const imaging::DibHandle currentBefore = fixture::doc(f).current();
     {
         std::unique_ptr<fixture::FileSizeLimit> full;
         if (how == "full") full = std::make_unique<fixture::FileSizeLimit>(1000);
         rightClick(f, second);
     }
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(2));
-    QCOMPARE(f.program.currentDib, currentBefore);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), before);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::SecondCorner);
+    QCOMPARE(fixture::doc(f).current(), currentBefore);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), before);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), w.picture);
-    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(f)));
-    QVERIFY(f.state.keptColourDepthLabel.isEmpty());
+    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(fixture::doc(f))));
+    QVERIFY(fixture::compose(f).specialClipboard.keptColourDepthLabel.isEmpty());
     // The snapshot was taken: once the failure is cleared, undo writes the same picture again.
-    QCOMPARE(f.state.undoDib, currentBefore);
+    QCOMPARE(fixture::doc(f).undoPicture(), currentBefore);
 }
 
 void TestRectangleSelection::clipThatCannotBeWritten() {
     Selecting w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     // An earlier clip with its labels, then a folder where the clip file goes.
     rightClick(f, QPointF(0, 0));
     rightClick(f, QPointF(100, 100));
-    const QString keptLabel = f.state.keptColourDepthLabel;
+    const QString keptLabel = fixture::compose(f).specialClipboard.keptColourDepthLabel;
     driver::choose(f.menus.defaire);
-    f.state.loadPath = QStringLiteral("elsewhere.bmp");
-    QVERIFY(QFile::remove(compose::SpecialClipboardPath(f)));
-    QVERIFY(QDir().mkdir(compose::SpecialClipboardPath(f)));
-    const auto removeFolder = qScopeGuard([&f] { QDir().rmdir(compose::SpecialClipboardPath(f)); });
+    fixture::doc(f).setLoadPath(QStringLiteral("elsewhere.bmp"));
+    QVERIFY(QFile::remove(compose::SpecialClipboardPath(fixture::doc(f))));
+    QVERIFY(QDir().mkdir(compose::SpecialClipboardPath(fixture::doc(f))));
+    const auto removeFolder =
+        qScopeGuard([&f] { QDir().rmdir(compose::SpecialClipboardPath(fixture::doc(f))); });
     driver::choose(f.menus.Clipcpb);
     rightClick(f, QPointF(10, 20));
     rightClick(f, QPointF(60, 50));
     // The cut stands; the status line says that the clip is missing.
     QCOMPARE(fixture::workingPicture(f), w.picture.copy(10, 20, 50, 30));
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
-    QCOMPARE(f.state.clipState, qint16(0));
-    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
+    QCOMPARE(f.Text1->text(), shell::failureText);
     QVERIFY(clicks::defaultPointer(f));
-    QCOMPARE(f.state.keptColourDepthLabel, keptLabel);
-    QVERIFY(f.state.keptLoadPath != QStringLiteral("elsewhere.bmp"));
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, keptLabel);
+    QVERIFY(fixture::compose(f).specialClipboard.keptLoadPath != QStringLiteral("elsewhere.bmp"));
 }
 
 QTEST_MAIN(TestRectangleSelection)

@@ -1,8 +1,8 @@
 // The special clipboard through a real window and its menus: showing, copying, cutting,
 // inserting at a right-click on the view and emptying the clip file, its kept labels, what a
 // failure leaves behind, and the clip's life across documents and shut-down.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 #include "view_clicks.h"
 
 #include "compose/special_clipboard.h"
@@ -15,7 +15,7 @@
 using clicks::rightClick;
 using fixture::Window;
 using imaging::DibHandle;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -23,11 +23,11 @@ namespace {
 const QString insertPrompt = QStringLiteral(
     "Cliquez à droite sur le coin supérieur gauche de l'endroit où insérer le Clip.");
 
-QString clipPath(const Form1& f) {
-    return compose::SpecialClipboardPath(f);
+QString clipPath(const MainWindow& f) {
+    return compose::SpecialClipboardPath(fixture::doc(f));
 }
 
-QImage clip(const Form1& f) {
+QImage clip(const MainWindow& f) {
     return fixture::same(QImage(clipPath(f)));
 }
 
@@ -137,32 +137,32 @@ void TestSpecialClipboard::submenuTitles() {
 
 void TestSpecialClipboard::copyThenShow() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage a = fixture::pattern(60, 40, 1);
     QVERIFY(w.show(a, "a.bmp"));
-    const QString aPath = f.state.loadPath;
+    const QString aPath = fixture::doc(f).loadPath();
     driver::choose(f.menus.Seize); // the label the picture has when copied: " 16"
     const QImage copied = fixture::currentPicture(f);
     driver::choose(f.menus.copier);
     QCOMPARE(clip(f), copied);
     QCOMPARE(f.Text1->text(), QStringLiteral("Presse-papier spécial")); // the submenu's, no other
-    QCOMPARE(f.state.keptColourDepthLabel, QStringLiteral(" 16"));
-    QCOMPARE(f.state.keptLoadPath, aPath);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, QStringLiteral(" 16"));
+    QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, aPath);
 
     // Another picture opened: the clip stays, and comes back with its own labels.
     QVERIFY(w.show(fixture::pattern(90, 70, 2), "b.bmp"));
-    const QString bPath = f.state.openedPath;
+    const QString bPath = fixture::doc(f).openedPath();
     driver::choose(f.menus.Visclp);
     QCOMPARE(fixture::workingPicture(f), copied);
     QCOMPARE(fixture::currentPicture(f), copied);
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral(" 16"));
-    QCOMPARE(f.state.loadPath, aPath);
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral(" 16"));
+    QCOMPARE(fixture::doc(f).loadPath(), aPath);
     QVERIFY(f.Text1->text().startsWith(bPath + QStringLiteral("        40 x 60 ")));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C:  16")));
-    QCOMPARE(f.state.undoDib, 0);
+    QCOMPARE(fixture::doc(f).undoPicture(), 0);
     // Nothing to undo.
     driver::choose(f.menus.defaire);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(f.Text1->text(), shell::failureText);
 }
 
 void TestSpecialClipboard::copyRefused_data() {
@@ -174,18 +174,18 @@ void TestSpecialClipboard::copyRefused_data() {
 void TestSpecialClipboard::copyRefused() {
     QFETCH(bool, pictureShown);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(30, 20, 1), "a.bmp"));
     driver::choose(f.menus.copier);
     const QByteArray earlier = fixture::fileHash(clipPath(f));
-    const QString keptPath = f.state.keptLoadPath;
+    const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
     QVERIFY(w.show(fixture::pattern(50, 30, 2), "b.bmp"));
     if (pictureShown) {
         // Opening the submenu replaces a failure text with its title, so only an item chosen
         // without the menus (through the accessibility layer, say) meets one.
-        shell::ShowFailure(f);
+        f.status.showFailure();
         f.menus.copier->trigger();
-        QCOMPARE(f.Text1->text(), f.state.failureText);
+        QCOMPARE(f.Text1->text(), shell::failureText);
     } else {
         // A cancelled open leaves the window empty.
         driver::openThroughMenu(f, QString());
@@ -193,12 +193,12 @@ void TestSpecialClipboard::copyRefused() {
         driver::choose(f.menus.copier);
     }
     QCOMPARE(fixture::fileHash(clipPath(f)), earlier);
-    QCOMPARE(f.state.keptLoadPath, keptPath);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, keptPath);
 }
 
 void TestSpecialClipboard::showAfterSelection() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(120, 90, 3), "a.bmp"));
     driver::choose(f.menus.Clipcpb);
     rightClick(f, QPointF(10, 10));
@@ -207,27 +207,28 @@ void TestSpecialClipboard::showAfterSelection() {
     QVERIFY(w.show(fixture::pattern(50, 50, 4), "b.bmp"));
     driver::choose(f.menus.Visclp);
     QCOMPARE(fixture::workingPicture(f), piece);
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: 24 bits")));
 }
 
 void TestSpecialClipboard::cutPicture() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(70, 50, 5);
     QVERIFY(w.show(picture, "a.bmp"));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     driver::choose(f.menus.ImagCpb);
     QVERIFY(f.Image1->isHidden());
     QVERIFY(f.Image1->fullPicture().isNull());
     QCOMPARE(clip(f), picture);
-    QCOMPARE(f.state.keptColourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel,
+             QStringLiteral("d'origine"));
     // Only taken off the screen: the working file and the current picture stay.
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), picture);
     // With no picture shown the operation menus report the failure ...
     driver::openMenu(f.menus.Edition);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(f.Text1->text(), shell::failureText);
     // ... until "Afficher son contenu" brings the picture back.
     driver::choose(f.menus.Visclp);
     QVERIFY(f.Image1->isVisible());
@@ -247,7 +248,7 @@ void TestSpecialClipboard::insertion() {
     QFETCH(QPointF, at);
     QFETCH(QPoint, corner);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage clipPicture = fixture::pattern(25, 15, 7);
     QVERIFY(w.show(clipPicture, "clip.bmp"));
     driver::choose(f.menus.copier);
@@ -258,30 +259,30 @@ void TestSpecialClipboard::insertion() {
     QCOMPARE(f.Text1->text(), insertPrompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
     QVERIFY(f.Text1->isVisible());
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
     QCOMPARE(f.cursor().shape(), Qt::UpArrowCursor);
     clicks::click(f, at, Qt::LeftButton); // only the right button counts
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
 
     rightClick(f, at);
     const QImage expected = inserted(picture, clipPicture, corner, true);
     QCOMPARE(fixture::workingPicture(f), expected);
     QCOMPARE(fixture::currentPicture(f), expected);
-    QCOMPARE(QPoint(f.state.clipLeft, f.state.clipTop), corner);
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(QPoint(fixture::compose(f).selection.clipLeft, fixture::compose(f).selection.clipTop),
+             corner);
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: 24 bits")));
-    QCOMPARE(f.state.clipState, qint16(0));
-    QCOMPARE(f.program.reduceColourCount, 255);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
     // Undo gives back the picture from before the reduction to 255 colours.
     driver::choose(f.menus.defaire);
     QCOMPARE(fixture::workingPicture(f), picture);
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("d'origine"));
 }
 
 void TestSpecialClipboard::twoInsertionsInRow() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage clipPicture = fixture::pattern(20, 20, 9);
     QVERIFY(w.show(clipPicture, "clip.bmp"));
     driver::choose(f.menus.copier);
@@ -295,48 +296,48 @@ void TestSpecialClipboard::twoInsertionsInRow() {
     driver::choose(f.menus.Fusclip);
     rightClick(f, QPointF(50, 30));
     QCOMPARE(fixture::workingPicture(f), inserted(first, clipPicture, QPoint(50, 30), true));
-    QCOMPARE(f.state.clipState, qint16(0));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
 }
 
 void TestSpecialClipboard::insertionKeepsA256Picture() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage clipPicture = fixture::pattern(20, 10, 11);
     QVERIFY(w.show(clipPicture, "clip.bmp"));
     driver::choose(f.menus.copier);
     QVERIFY(w.show(fixture::pattern(80, 60, 12), "b.bmp"));
     driver::choose(f.menus.huitbit); // the 8-bit option: label "256"
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("256"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("256"));
     const QImage shown256 = fixture::currentPicture(f);
     driver::choose(f.menus.Fusclip);
     rightClick(f, QPointF(30, 40));
     QCOMPARE(fixture::workingPicture(f), inserted(shown256, clipPicture, QPoint(30, 40), false));
-    QCOMPARE(f.program.reduceColourCount, 256); // the picture was not reduced again
 }
 
 void TestSpecialClipboard::emptiedClipboard() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(40, 30, 1), "a.bmp"));
     driver::choose(f.menus.copier);
     driver::choose(f.menus.Viderclp);
     QVERIFY(!QFile::exists(clipPath(f)));
     QCOMPARE(f.Text1->text(), QStringLiteral("Presse-papier spécial")); // left by the opening
-    QCOMPARE(f.state.keptColourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel,
+             QStringLiteral("d'origine"));
     driver::choose(f.menus.Viderclp); // again, on an empty clipboard: nothing
     QVERIFY(!QFile::exists(clipPath(f)));
 
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     driver::choose(f.menus.Visclp);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QVERIFY(f.Image1->isVisible());
 
     driver::choose(f.menus.Fusclip);
     rightClick(f, QPointF(3, 3));
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(3));
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), fixture::workingPicture(f));
 }
 
@@ -349,7 +350,7 @@ void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether_data() {
 void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether() {
     QFETCH(QString, how);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage picture = fixture::pattern(60, 40, 2);
     QVERIFY(w.show(fixture::pattern(10, 10, 1), "clip.bmp"));
     driver::choose(f.menus.copier);
@@ -362,14 +363,14 @@ void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether() {
     } else {
         // The working file could not be read when a menu opened: no current picture to merge
         // into, while the view still shows one.
-        document::SetCurrent(f, 0);
+        fixture::doc(f).setCurrent(0);
     }
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     rightClick(f, QPointF(5, 5));
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
     // The working file still holds the picture the view shows.
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::workingPicture(f), picture);
     QCOMPARE(fixture::same(f.Image1->fullPicture()), picture);
     if (how == "unreadable") QCOMPARE(fixture::currentPicture(f), picture);
@@ -377,20 +378,20 @@ void TestSpecialClipboard::failedInsertionKeepsFileAndPictureTogether() {
 
 void TestSpecialClipboard::halftoneRefused() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(30, 30, 1), "clip.bmp"));
     driver::choose(f.menus.copier);
     QVERIFY(w.show(fixture::pattern(40, 30, 2), "b.bmp"));
     driver::choose(f.menus.Demiton);
-    QCOMPARE(f.state.halftoneShown, qint16(1));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    QCOMPARE(fixture::doc(f).halftoneShown(), true);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     driver::choose(f.menus.Visclp);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     driver::openMenu(f.menus.Edition);
     driver::choose(f.menus.Fusclip);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(0));
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
 }
 
 void TestSpecialClipboard::fullDiskKeepsTheEarlierClip_data() {
@@ -404,14 +405,14 @@ void TestSpecialClipboard::fullDiskKeepsTheEarlierClip_data() {
 void TestSpecialClipboard::fullDiskKeepsTheEarlierClip() {
     QFETCH(QString, item);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(20, 20, 1), "clip.bmp"));
     driver::choose(f.menus.copier);
     const QByteArray earlier = fixture::fileHash(clipPath(f));
-    const QString keptPath = f.state.keptLoadPath;
+    const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
     const QImage picture = fixture::pattern(120, 90, 2);
     QVERIFY(w.show(picture, "b.bmp"));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     if (item == "insertion") driver::choose(f.menus.Fusclip);
     {
         const fixture::FileSizeLimit full(1000); // less than any picture of the test
@@ -420,30 +421,31 @@ void TestSpecialClipboard::fullDiskKeepsTheEarlierClip() {
         else
             driver::choose(f, item);
     }
-    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(f.Text1->text(), shell::failureText);
     QCOMPARE(fixture::fileHash(clipPath(f)), earlier);
-    QCOMPARE(f.state.keptLoadPath, keptPath);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, keptPath);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), picture);
     // The picture stays on the screen: it was not taken to a clip that does not exist.
     QVERIFY(f.Image1->isVisible());
     QCOMPARE(fixture::same(f.Image1->fullPicture()), picture);
     if (item == "insertion") {
-        QCOMPARE(f.state.clipState, qint16(3));
+        QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
         rightClick(f, QPointF(7, 8)); // with room again, the next click inserts
-        QCOMPARE(f.state.clipState, qint16(0));
+        QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
     }
 }
 
 void TestSpecialClipboard::clipLivesAcrossDocumentsUntilShutDown() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(w.show(fixture::pattern(20, 20, 1), "a.bmp"));
     driver::choose(f.menus.copier);
     driver::choose(f.menus.Fusclip);
     driver::openThroughMenu(f, w.appDir.filePath(QStringLiteral("a.bmp")));
     QVERIFY(f.Image1->isVisible());
-    QCOMPARE(f.state.clipState, qint16(0)); // a new document ends a pending insertion
+    QCOMPARE(fixture::compose(f).selection.state,
+             compose::ClipState::Idle); // a new document ends a pending insertion
     QVERIFY(QFile::exists(clipPath(f)));
     const QString path = clipPath(f);
     f.close();

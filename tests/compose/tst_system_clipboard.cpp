@@ -2,18 +2,19 @@
 // program's picture shown and inserted through the menus and a right-click on the view, text or
 // nothing refused, the clipboard emptied, this program's picture read back by xclip, and the
 // clipboard watch taking only a picture put there after it started.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
 #include "../support/pdf_pages.h"
 #include "../support/transparent_logo.h"
+#include "../support/window_fixture.h"
+#include "../support/xclip.h"
 #include "operator_table.h"
 #include "view_clicks.h"
 
 #include "compose/outside_exchange.h"
 #include "compose/special_clipboard.h"
-#include "document/open_dialog.h"
 #include "platform/clipboard_image.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QBuffer>
@@ -34,7 +35,7 @@
 using clicks::rightClick;
 using fixture::Window;
 using imaging::DibHandle;
-using shell::Form1;
+using shell::MainWindow;
 namespace colours = shell::colours;
 
 namespace {
@@ -60,49 +61,9 @@ QByteArray encoded(const QImage& picture, const char* format) {
     return bytes;
 }
 
-// Another program, xclip, owns the clipboard with data of one type until another owner takes
-// it; the test waits until this process sees it there.
-class OtherProgram {
-public:
-    OtherProgram(const QByteArray& data, const QString& type) {
-        process.start(QStringLiteral("xclip"),
-                      {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                       QStringLiteral("-t"), type, QStringLiteral("-i"), QStringLiteral("-quiet")});
-        started = process.waitForStarted(5000);
-        process.write(data);
-        process.closeWriteChannel();
-    }
-    ~OtherProgram() {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-    QProcess process;
-    bool started = false;
-};
-
-// Runs xclip to its end while this process goes on serving the clipboard; its output, and the
-// exit code (-1 when it did not end normally).
-QByteArray xclipOut(const QString& target, int* exitCode) {
-    QProcess process;
-    process.start(QStringLiteral("xclip"),
-                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
-                   QStringLiteral("-t"), target});
-    if (!process.waitForStarted(5000)) return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-        QTest::qWait(20);
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
-}
-
 QByteArray clipboardText() {
     int exitCode = -1;
-    const QByteArray text = xclipOut(QStringLiteral("UTF8_STRING"), &exitCode);
+    const QByteArray text = support::xclipOut(QStringLiteral("UTF8_STRING"), &exitCode);
     return exitCode == 0 ? text : QByteArray();
 }
 
@@ -144,7 +105,7 @@ private slots:
     void pendingInsertionKeepsTheCurrentPicture();
 
 private:
-    std::vector<std::unique_ptr<OtherProgram>> others;
+    std::vector<std::unique_ptr<support::XclipOwner>> others;
     // Another program puts data on the clipboard; true once this process sees it there.
     bool otherProgramPuts(const QByteArray& data, const QString& type);
 };
@@ -168,12 +129,14 @@ bool TestSystemClipboard::otherProgramPuts(const QByteArray& data, const QString
     // xclip takes the clipboard once it has read its data; it is there when xclip lists it, and
     // this process knows once the window system has told it that the clipboard changed.
     QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::changed);
-    others.push_back(std::make_unique<OtherProgram>(data, type));
+    others.push_back(std::make_unique<support::XclipOwner>(data, type));
     if (!others.back()->started) return false;
     QElapsedTimer clock;
     clock.start();
     int exitCode = -1;
-    while (!xclipOut(QStringLiteral("TARGETS"), &exitCode).split('\n').contains(type.toLatin1()))
+    while (!support::xclipOut(QStringLiteral("TARGETS"), &exitCode)
+                .split('\n')
+                .contains(type.toLatin1()))
         if (clock.elapsed() > 10000) return false;
     return changed.count() > 0 || changed.wait(10000);
 }
@@ -192,8 +155,8 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
     QFETCH(QString, type);
     QFETCH(QByteArray, format);
     Shown w;
-    Form1& f = *w;
-    const QString keptPath = f.state.keptLoadPath;
+    MainWindow& f = *w;
+    const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
     const QImage other = blocks(61, 43);
     QVERIFY(otherProgramPuts(encoded(other, format.constData()), type));
     driver::choose(f.menus.prepawin);
@@ -203,31 +166,31 @@ void TestSystemClipboard::showAnotherProgramsPicture() {
     QVERIFY(f.Text1->text().startsWith(QStringLiteral("Presse-Papier Windows        43 x 61 ")));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: d'origine")));
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
-    QCOMPARE(f.state.openedPath, QStringLiteral("Presse-Papier Windows"));
-    QCOMPARE(f.state.loadPath, keptPath);
-    QCOMPARE(f.state.undoDib, 0); // it cannot be undone
+    QCOMPARE(fixture::doc(f).openedPath(), QStringLiteral("Presse-Papier Windows"));
+    QCOMPARE(fixture::doc(f).loadPath(), keptPath);
+    QCOMPARE(fixture::doc(f).undoPicture(), 0); // it cannot be undone
     // The other program still offers it: showing it takes nothing away.
     int exitCode = -1;
-    QCOMPARE(fixture::same(QImage::fromData(xclipOut(type, &exitCode))), other);
+    QCOMPARE(fixture::same(QImage::fromData(support::xclipOut(type, &exitCode))), other);
 }
 
 void TestSystemClipboard::showWithTheEightBitOption() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     driver::choose(f.menus.huitbit);
     const QImage other = fixture::pattern(64, 48, 9); // more than 256 colours
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.prepawin);
-    QCOMPARE(imaging::DIBBitsPerPixel(f.program.currentDib), 8);
+    QCOMPARE(imaging::DIBBitsPerPixel(fixture::doc(f).current()), 8);
     QCOMPARE(fixture::currentPicture(f), fixture::workingPicture(f));
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("d'origine"));
     QVERIFY(f.Text1->text().endsWith(QStringLiteral("C: d'origine")));
 }
 
 void TestSystemClipboard::showLossyPicture() {
     // A JPEG, as a browser or a camera tool offers it: its size and roughly its colours.
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QImage other(80, 50, QImage::Format_RGB888);
     other.fill(QColor(30, 120, 200));
     QVERIFY(otherProgramPuts(encoded(other, "JPEG"), QStringLiteral("image/jpeg")));
@@ -241,21 +204,21 @@ void TestSystemClipboard::showLossyPicture() {
 
 void TestSystemClipboard::showOnAFullDisk() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     driver::choose(f.menus.Seize); // something to undo
     const QImage before = fixture::currentPicture(f);
-    const QString opened = f.state.openedPath;
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
+    const QString opened = fixture::doc(f).openedPath();
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
     QVERIFY(otherProgramPuts(encoded(fixture::pattern(100, 80, 4), "PNG"),
                              QStringLiteral("image/png")));
     {
         const fixture::FileSizeLimit full(2000);
         driver::choose(f.menus.prepawin);
     }
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     QCOMPARE(fixture::currentPicture(f), before);
-    QCOMPARE(f.state.openedPath, opened);
+    QCOMPARE(fixture::doc(f).openedPath(), opened);
     // Nothing happened, so undo still goes back to the picture before "16".
     driver::choose(f.menus.defaire);
     QCOMPARE(fixture::workingPicture(f), w.picture);
@@ -263,20 +226,20 @@ void TestSystemClipboard::showOnAFullDisk() {
 
 void TestSystemClipboard::insertAnotherProgramsPicture() {
     Shown w;
-    Form1& f = *w;
-    const QString keptPath = f.state.keptLoadPath;
-    const QString keptLabel = f.state.keptColourDepthLabel;
+    MainWindow& f = *w;
+    const QString keptPath = fixture::compose(f).specialClipboard.keptLoadPath;
+    const QString keptLabel = fixture::compose(f).specialClipboard.keptColourDepthLabel;
     driver::choose(f.menus.Seize); // the picture's label changes; the kept labels do not
     const QImage before = fixture::currentPicture(f);
     const QImage other = blocks(30, 20, 1);
     QVERIFY(otherProgramPuts(encoded(other, "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), other);
-    QCOMPARE(f.state.keptLoadPath, keptPath);
-    QCOMPARE(f.state.keptColourDepthLabel, keptLabel);
+    QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))), other);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptLoadPath, keptPath);
+    QCOMPARE(fixture::compose(f).specialClipboard.keptColourDepthLabel, keptLabel);
     QCOMPARE(f.Text1->text(), insertPrompt);
     QCOMPARE(f.Text1->textColour(), colours::darkBlue);
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
     QCOMPARE(f.cursor().shape(), Qt::UpArrowCursor);
 
     QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(10, 20));
@@ -287,26 +250,26 @@ void TestSystemClipboard::insertAnotherProgramsPicture() {
     QCOMPARE(fixture::workingPicture(f), fixture::same(imaging::DIBImage(merged)));
     for (DibHandle dib : {base, reduced, overlay, merged})
         imaging::DIBFree(dib);
-    QCOMPARE(f.state.clipState, qint16(0));
-    QCOMPARE(f.state.colourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), QStringLiteral("24 bits"));
 
     // The special clipboard now shows the other program's picture with its own last labels.
     driver::choose(f.menus.Visclp);
     QCOMPARE(fixture::workingPicture(f), other);
-    QCOMPARE(f.state.loadPath, keptPath);
-    QCOMPARE(f.state.colourDepthLabel, keptLabel);
+    QCOMPARE(fixture::doc(f).loadPath(), keptPath);
+    QCOMPARE(fixture::doc(f).colourDepthLabel(), keptLabel);
 }
 
 void TestSystemClipboard::insertionIgnoresHalftone() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     driver::choose(f.menus.Demiton);
-    QCOMPARE(f.state.halftoneShown, qint16(1));
+    QCOMPARE(fixture::doc(f).halftoneShown(), true);
     const QImage halftone = fixture::currentPicture(f);
     const QImage other = blocks(12, 9, 2);
     QVERIFY(otherProgramPuts(encoded(other, "BMP"), QStringLiteral("image/bmp")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
     QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(4, 6));
     // No 255-colour step on a halftone result: the clip is laid on it as it is.
     QImage expected = halftone;
@@ -325,36 +288,36 @@ void TestSystemClipboard::textOrNothingRefused_data() {
 void TestSystemClipboard::textOrNothingRefused() {
     QFETCH(bool, text);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     if (text) QVERIFY(otherProgramPuts("une phrase copiée", QStringLiteral("UTF8_STRING")));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    const QByteArray clip = fixture::fileHash(compose::SpecialClipboardPath(f));
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    const QByteArray clip = fixture::fileHash(compose::SpecialClipboardPath(fixture::doc(f)));
     driver::choose(f.menus.prepawin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
-    QVERIFY(f.state.openedPath != QStringLiteral("Presse-Papier Windows"));
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
+    QVERIFY(fixture::doc(f).openedPath() != QStringLiteral("Presse-Papier Windows"));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(0));
-    QCOMPARE(fixture::fileHash(compose::SpecialClipboardPath(f)), clip);
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
+    QCOMPARE(fixture::fileHash(compose::SpecialClipboardPath(fixture::doc(f))), clip);
     if (text) QCOMPARE(clipboardText(), QByteArray("une phrase copiée"));
 }
 
 void TestSystemClipboard::insertionNeedsAPicture() {
     Window w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     f.show();
-    QFile::remove(compose::SpecialClipboardPath(f)); // left by an earlier window
+    QFile::remove(compose::SpecialClipboardPath(fixture::doc(f))); // left by an earlier window
     QVERIFY(otherProgramPuts(encoded(blocks(8, 8), "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
-    QCOMPARE(f.state.clipState, qint16(0));
-    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(f)));
+    QCOMPARE(f.Text1->text(), shell::failureText);
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::Idle);
+    QVERIFY(!QFile::exists(compose::SpecialClipboardPath(fixture::doc(f))));
 }
 
 void TestSystemClipboard::emptyTheClipboard() {
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(otherProgramPuts("à vider", QStringLiteral("UTF8_STRING")));
     for (bool visible : {true, false}) {
         driver::openMenu(f.menus.Edition);
@@ -368,7 +331,7 @@ void TestSystemClipboard::emptyTheClipboard() {
     QTRY_COMPARE(clipboardText(), QByteArray());
     QVERIFY(!platform::ClipboardHasImage());
     driver::choose(f.menus.prepawin);
-    QCOMPARE(f.Text1->text(), f.state.failureText);
+    QCOMPARE(f.Text1->text(), shell::failureText);
 }
 
 void TestSystemClipboard::ourPictureReachesOtherPrograms_data() {
@@ -380,14 +343,14 @@ void TestSystemClipboard::ourPictureReachesOtherPrograms_data() {
 void TestSystemClipboard::ourPictureReachesOtherPrograms() {
     QFETCH(QString, type);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage ours = fixture::pattern(50, 40, 6);
     platform::PutClipboardImage(ours);
     int exitCode = -1;
-    const QByteArray targets = xclipOut(QStringLiteral("TARGETS"), &exitCode);
+    const QByteArray targets = support::xclipOut(QStringLiteral("TARGETS"), &exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY2(targets.split('\n').contains(type.toLatin1()), targets.constData());
-    const QByteArray data = xclipOut(type, &exitCode);
+    const QByteArray data = support::xclipOut(type, &exitCode);
     QCOMPARE(exitCode, 0);
     QCOMPARE(fixture::same(QImage::fromData(data)), ours);
     // Our own picture counts as one too.
@@ -404,29 +367,30 @@ void TestSystemClipboard::watchTakesOnlyANewPicture_data() {
 void TestSystemClipboard::watchTakesOnlyANewPicture() {
     QFETCH(bool, textBefore);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage earlier = blocks(9, 9, 3);
     if (textBefore)
         QVERIFY(otherProgramPuts("copié avant", QStringLiteral("UTF8_STRING")));
     else
         QVERIFY(otherProgramPuts(encoded(earlier, "PNG"), QStringLiteral("image/png")));
-    const QByteArray working = fixture::fileHash(f.program.workingPath);
-    QVERIFY(compose::BeginOutsideExchange(f));
+    const QByteArray working = fixture::fileHash(fixture::doc(f).workingPath());
+    QVERIFY(fixture::compose(f).exchange.begin());
     QTest::qWait(1200); // two ticks
-    QVERIFY(f.Timer2->isActive());
-    QCOMPARE(fixture::fileHash(f.program.workingPath), working);
+    QVERIFY(fixture::compose(f).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(f).workingPath()), working);
     // What the user copied is still there for any program.
     int exitCode = -1;
     if (textBefore) {
         QCOMPARE(clipboardText(), QByteArray("copié avant"));
     } else {
-        QCOMPARE(fixture::same(QImage::fromData(xclipOut("image/png", &exitCode))), earlier);
+        QCOMPARE(fixture::same(QImage::fromData(support::xclipOut("image/png", &exitCode))),
+                 earlier);
     }
 
     // The outside program hands its result over: the watch takes it and stops.
     const QImage result = blocks(44, 33, 1);
     QVERIFY(otherProgramPuts(encoded(result, "PNG"), QStringLiteral("image/png")));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.Timer2->isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(f).exchange.isWatching(), 5000);
     QCOMPARE(fixture::workingPicture(f), result);
     // Only one: a picture put afterwards stays where it is.
     QVERIFY(otherProgramPuts(encoded(blocks(5, 5, 2), "PNG"), QStringLiteral("image/png")));
@@ -446,18 +410,19 @@ void TestSystemClipboard::transparencyLaidOnWhite_data() {
 void TestSystemClipboard::transparencyLaidOnWhite() {
     QFETCH(QString, route);
     Shown w;
-    Form1& f = *w;
+    MainWindow& f = *w;
     const QImage logo = support::transparentLogo(40, 30);
-    if (route == QLatin1String("watch")) QVERIFY(compose::BeginOutsideExchange(f));
+    if (route == QLatin1String("watch")) QVERIFY(fixture::compose(f).exchange.begin());
     QVERIFY(otherProgramPuts(encoded(logo, "PNG"), QStringLiteral("image/png")));
     if (route == QLatin1String("show")) {
         driver::choose(f.menus.prepawin);
         QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
     } else if (route == QLatin1String("insert")) {
         driver::choose(f.menus.insppwin);
-        QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(f))), support::onWhite(logo));
+        QCOMPARE(fixture::same(QImage(compose::SpecialClipboardPath(fixture::doc(f)))),
+                 support::onWhite(logo));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!f.Timer2->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(f).exchange.isWatching(), 5000);
         QCOMPARE(fixture::workingPicture(f), support::onWhite(logo));
     }
 }
@@ -476,15 +441,15 @@ void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture() {
     if (command == QLatin1String("print") && !pdf::toolsInstalled())
         QSKIP("poppler-utils (pdfimages) missing");
     Shown w; // a 120 x 90 picture
-    Form1& f = *w;
+    MainWindow& f = *w;
     QVERIFY(otherProgramPuts(encoded(blocks(50, 40), "PNG"), QStringLiteral("image/png")));
     driver::choose(f.menus.insppwin);
-    QCOMPARE(f.state.clipState, qint16(3));
+    QCOMPARE(fixture::compose(f).selection.state, compose::ClipState::InsertionPoint);
 
     if (command == QLatin1String("colour")) {
         // Black through "Positif ou Négatif": the negative of the current picture.
         driver::choose(f.menus.colori);
-        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QTest::mouseClick(fixture::compose(f).colourPanel.Command2, Qt::LeftButton);
         QImage negative = fixture::same(w.picture);
         negative.invertPixels();
         QCOMPARE(fixture::workingPicture(f), negative);
@@ -492,12 +457,10 @@ void TestSystemClipboard::pendingInsertionKeepsTheCurrentPicture() {
         const QImage second = blocks(60, 30, 2);
         const QString secondPath = w.appDir.filePath(QStringLiteral("second.bmp"));
         QVERIFY(second.save(secondPath, "BMP"));
-        document::OpenDialogOf(f).script = [secondPath](const QString&, const QString&) {
-            return secondPath;
-        };
+        f.fileDialog.script = [secondPath](const QString&, const QString&) { return secondPath; };
         driver::choose(f.menus.fusion);
-        QTest::mouseClick(f.Command3, Qt::LeftButton);
-        QTest::mouseClick(f.Command5, Qt::LeftButton);
+        QTest::mouseClick(fixture::compose(f).mergePanel.Command3, Qt::LeftButton);
+        QTest::mouseClick(fixture::compose(f).mergePanel.Command5, Qt::LeftButton);
         QCOMPARE(fixture::workingPicture(f), operator_table::drawn(w.picture, second, 30, 30, 0));
     } else {
         const QString pdfPath = w.appDir.filePath(QStringLiteral("page.pdf"));

@@ -1,14 +1,19 @@
 // The mouse dispatch of the image view: which feature a press, a move or a release goes to, in
-// the order of the checks, and the position it receives in twips of the view.
-#include "../shell/window_fixture.h"
-
+// the order of the checks, and the position it receives in twips of the view. The dispatch alone,
+// on a view of its own: no window, no document.
 #include "compose/view_mouse.h"
 #include "shell/controls.h"
+#include "shell/window_layout.h"
 
+#include <QtTest>
+
+using compose::ClipState;
+using compose::MergeState;
 using compose::ViewMouseAction;
-using fixture::Window;
 
 Q_DECLARE_METATYPE(ViewMouseAction)
+Q_DECLARE_METATYPE(ClipState)
+Q_DECLARE_METATYPE(MergeState)
 
 class TestViewMouse : public QObject {
     Q_OBJECT
@@ -20,79 +25,82 @@ private slots:
 };
 
 void TestViewMouse::pressAction_data() {
-    QTest::addColumn<int>("mergeState");
-    QTest::addColumn<int>("clipState");
+    QTest::addColumn<MergeState>("merge");
+    QTest::addColumn<ClipState>("clip");
     QTest::addColumn<int>("button");
     QTest::addColumn<ViewMouseAction>("action");
     const int left = Qt::LeftButton;
     const int right = Qt::RightButton;
     const int middle = Qt::MiddleButton;
-    QTest::newRow("placing: any button") << -1 << 2 << left << ViewMouseAction::PlacementHint;
-    QTest::newRow("placing: right") << -1 << 0 << right << ViewMouseAction::PlacementHint;
-    QTest::newRow("idle") << 0 << 0 << right << ViewMouseAction::None;
-    QTest::newRow("second picture loaded, idle") << 1 << 0 << right << ViewMouseAction::None;
-    QTest::newRow("negative clip state") << 0 << -3 << right << ViewMouseAction::None;
-    QTest::newRow("first corner") << 0 << 1 << right << ViewMouseAction::FirstCorner;
-    QTest::newRow("first corner, left") << 0 << 1 << left << ViewMouseAction::None;
-    QTest::newRow("second corner") << 0 << 2 << right << ViewMouseAction::SecondCorner;
-    QTest::newRow("second corner, middle") << 0 << 2 << middle << ViewMouseAction::None;
-    QTest::newRow("insertion") << 0 << 3 << right << ViewMouseAction::InsertClip;
-    QTest::newRow("insertion, left") << 0 << 3 << left << ViewMouseAction::None;
-    QTest::newRow("other positive state") << 0 << 7 << right << ViewMouseAction::FirstCorner;
-    QTest::newRow("merge loaded, clip pending") << 1 << 2 << right << ViewMouseAction::SecondCorner;
+    QTest::newRow("placing: any button")
+        << MergeState::Placing << ClipState::SecondCorner << left << ViewMouseAction::PlacementHint;
+    QTest::newRow("placing: right")
+        << MergeState::Placing << ClipState::Idle << right << ViewMouseAction::PlacementHint;
+    QTest::newRow("idle") << MergeState::Idle << ClipState::Idle << right << ViewMouseAction::None;
+    QTest::newRow("second picture loaded, idle")
+        << MergeState::Previewing << ClipState::Idle << right << ViewMouseAction::None;
+    QTest::newRow("first corner") << MergeState::Idle << ClipState::FirstCorner << right
+                                  << ViewMouseAction::FirstCorner;
+    QTest::newRow("first corner, left")
+        << MergeState::Idle << ClipState::FirstCorner << left << ViewMouseAction::None;
+    QTest::newRow("second corner")
+        << MergeState::Idle << ClipState::SecondCorner << right << ViewMouseAction::SecondCorner;
+    QTest::newRow("second corner, middle")
+        << MergeState::Idle << ClipState::SecondCorner << middle << ViewMouseAction::None;
+    QTest::newRow("insertion") << MergeState::Idle << ClipState::InsertionPoint << right
+                               << ViewMouseAction::InsertClip;
+    QTest::newRow("insertion, left")
+        << MergeState::Idle << ClipState::InsertionPoint << left << ViewMouseAction::None;
+    QTest::newRow("merge loaded, clip pending") << MergeState::Previewing << ClipState::SecondCorner
+                                                << right << ViewMouseAction::SecondCorner;
 }
 
 void TestViewMouse::pressAction() {
-    QFETCH(int, mergeState);
-    QFETCH(int, clipState);
+    QFETCH(MergeState, merge);
+    QFETCH(ClipState, clip);
     QFETCH(int, button);
     QFETCH(ViewMouseAction, action);
-    shell::MainWindowState state;
-    state.mergeState = qint16(mergeState);
-    state.clipState = qint16(clipState);
-    QCOMPARE(compose::PressAction(state, Qt::MouseButton(button)), action);
+    QCOMPARE(compose::PressAction(clip, merge, Qt::MouseButton(button)), action);
 }
 
 void TestViewMouse::moveAndRelease() {
-    shell::MainWindowState state;
-    state.clipState = 1;
-    QCOMPARE(compose::MoveAction(state), ViewMouseAction::None);
-    QCOMPARE(compose::ReleaseAction(state), ViewMouseAction::None);
-    state.mergeState = -1;
-    QCOMPARE(compose::MoveAction(state), ViewMouseAction::PlacementHint);
-    QCOMPARE(compose::ReleaseAction(state), ViewMouseAction::DropSecondImage);
+    QCOMPARE(compose::MoveAction(MergeState::Idle), ViewMouseAction::None);
+    QCOMPARE(compose::ReleaseAction(MergeState::Previewing), ViewMouseAction::None);
+    QCOMPARE(compose::MoveAction(MergeState::Placing), ViewMouseAction::PlacementHint);
+    QCOMPARE(compose::ReleaseAction(MergeState::Placing), ViewMouseAction::DropSecondImage);
 }
 
 void TestViewMouse::handlersReceiveTwips() {
-    Window w(fixture::screen(1280, 1024, 12)); // 120 dpi: twips differ from pixels
-    shell::Form1& f = *w;
-    f.show();
-    QVERIFY(w.openPicture(fixture::pattern(200, 150)));
+    shell::ImageView view(QStringLiteral("Image1"));
+    view.resize(200, 150);
+    shell::WindowLayout layout; // 120 dpi: twips differ from pixels
+    layout.twipsPerPixelX = layout.twipsPerPixelY = 12;
+    compose::Selection selection;
+    compose::MergeSession merge;
+    compose::ViewMouseHandlers handlers;
     QList<QPair<QString, QPointF>> calls;
     auto record = [&calls](const char* what) {
-        return [&calls, what](shell::Form1&, QPointF twips) {
-            calls.append({QString::fromLatin1(what), twips});
-        };
+        return [&calls, what](QPointF twips) { calls.append({QString::fromLatin1(what), twips}); };
     };
-    compose::ViewMouseHandlers& handlers = compose::ViewMouseHandlersOf(f);
     handlers.firstCorner = record("first");
     handlers.secondCorner = record("second");
     handlers.placementHint = record("hint");
     handlers.dropSecondImage = record("drop");
+    compose::WireViewMouse(view, layout, selection, merge, handlers);
 
-    f.state.clipState = 1;
-    QTest::mouseClick(f.Image1, Qt::LeftButton, {}, QPoint(10, 20)); // left clicks never count
+    selection.state = ClipState::FirstCorner;
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 20)); // left clicks never count
     QVERIFY(calls.isEmpty());
-    QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(10, 20));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(10, 20));
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].first, QStringLiteral("first"));
     QCOMPARE(calls[0].second, QPointF(120, 240));
 
     calls.clear();
-    f.state.mergeState = -1;
-    QTest::mousePress(f.Image1, Qt::LeftButton, {}, QPoint(3, 4));
-    QTest::mouseMove(f.Image1, QPoint(5, 6));
-    QTest::mouseRelease(f.Image1, Qt::LeftButton, {}, QPoint(7, 8));
+    merge.state = MergeState::Placing;
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(3, 4));
+    QTest::mouseMove(&view, QPoint(5, 6));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(7, 8));
     QCOMPARE(calls.size(), 3);
     QCOMPARE(calls[0], qMakePair(QStringLiteral("hint"), QPointF(36, 48)));
     QCOMPARE(calls[1], qMakePair(QStringLiteral("hint"), QPointF(60, 72)));

@@ -14,7 +14,7 @@
 namespace clicks {
 
 // A press and a release of the button at the position in the view's pixels.
-inline void click(shell::Form1& form, QPointF at, Qt::MouseButton button = Qt::RightButton) {
+inline void click(shell::MainWindow& form, QPointF at, Qt::MouseButton button = Qt::RightButton) {
     QWidget* view = form.Image1;
     const QPointF global = view->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
@@ -24,26 +24,26 @@ inline void click(shell::Form1& form, QPointF at, Qt::MouseButton button = Qt::R
     QCoreApplication::sendEvent(view, &release);
 }
 
-inline void rightClick(shell::Form1& form, QPointF at) {
+inline void rightClick(shell::MainWindow& form, QPointF at) {
     click(form, at, Qt::RightButton);
 }
 
 // A press, a move with the button held, and a release, each on its own.
-inline void press(shell::Form1& form, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+inline void press(shell::MainWindow& form, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* view = form.Image1;
     QMouseEvent event(QEvent::MouseButtonPress, at, view->mapToGlobal(at), button, button,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(view, &event);
 }
 
-inline void move(shell::Form1& form, QPointF at, Qt::MouseButtons held = Qt::LeftButton) {
+inline void move(shell::MainWindow& form, QPointF at, Qt::MouseButtons held = Qt::LeftButton) {
     QWidget* view = form.Image1;
     QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, held,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(view, &event);
 }
 
-inline void release(shell::Form1& form, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+inline void release(shell::MainWindow& form, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* view = form.Image1;
     QMouseEvent event(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), button, Qt::NoButton,
                       Qt::NoModifier);
@@ -51,7 +51,7 @@ inline void release(shell::Form1& form, QPointF at, Qt::MouseButton button = Qt:
 }
 
 // A drag as a user places something: press at `from`, moves on the way, release at `to`.
-inline void drag(shell::Form1& form, QPointF from, QPointF to,
+inline void drag(shell::MainWindow& form, QPointF from, QPointF to,
                  Qt::MouseButton button = Qt::LeftButton) {
     press(form, from, button);
     move(form, (from + to) / 2, button);
@@ -63,7 +63,7 @@ inline void drag(shell::Form1& form, QPointF from, QPointF to,
 struct StatusRecord {
     QList<QPair<QString, QColor>> shown;
     QMetaObject::Connection connection;
-    explicit StatusRecord(shell::Form1& form) {
+    explicit StatusRecord(shell::MainWindow& form) {
         shell::StatusLine* line = form.Text1;
         connection = QObject::connect(line, &QLineEdit::textChanged, line,
                                       [this, line](const QString& text) {
@@ -79,7 +79,7 @@ struct StatusRecord {
 };
 
 // The window shows the default pointer (a top-level window's default is the arrow).
-inline bool defaultPointer(const shell::Form1& form) {
+inline bool defaultPointer(const shell::MainWindow& form) {
     return form.cursor().shape() == Qt::ArrowCursor;
 }
 

@@ -6,7 +6,6 @@
 
 #include "document/open_image.h"
 #include "shell/configuration.h"
-#include "shell/main_window_state.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -17,8 +16,8 @@ using namespace desktopfiles;
 namespace {
 
 // The sample configuration, read by the program's own reader.
-shell::MainWindowState sampleConfiguration() {
-    shell::MainWindowState state;
+shell::Configuration sampleConfiguration() {
+    shell::Configuration state;
     QFile file(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/Vistoral.ini"));
     if (file.open(QIODevice::ReadOnly))
         shell::ReadConfiguration(shell::DecodeConfigurationBytes(file.readAll()), state);
@@ -27,7 +26,7 @@ shell::MainWindowState sampleConfiguration() {
 
 // The extensions of the lists the open route reads: list 0 (opened directly) and lists 1 to
 // 10 (handed to a converter).
-QStringList routedExtensions(const shell::MainWindowState& state) {
+QStringList routedExtensions(const shell::Configuration& state) {
     QStringList extensions;
     for (const QString& list : state.extensionLists)
         extensions += list.split(QLatin1Char('-'), Qt::SkipEmptyParts);
@@ -108,7 +107,7 @@ void TestDesktopEntries::offeredTypeOpens() {
     QVERIFY2(type.isValid(), "shared-mime-info knows no such type");
     // An alias would match only where the desktop resolves aliases: the entry names the type.
     QCOMPARE(type.name(), mimeType);
-    const shell::MainWindowState state = sampleConfiguration();
+    const shell::Configuration state = sampleConfiguration();
     QStringList routed;
     for (const QString& suffix : type.suffixes())
         if (document::RouteCell(state, suffix.toLower()) != 0) routed << suffix;

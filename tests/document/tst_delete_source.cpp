@@ -1,6 +1,8 @@
 // Deleting the opened source file through "Editer" > "Supprimer le fichier" > "Oui" / "Non".
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/document_window.h"
+#include "../support/menu_driver.h"
+
+#include "document/operation.h"
 
 #include "shell/controls.h"
 #include "shell/status_line.h"
@@ -11,7 +13,7 @@
 
 #include <unistd.h>
 
-using fixture::Window;
+using Window = fixture::DocumentWindow;
 
 class TestDeleteSource : public QObject {
     Q_OBJECT
@@ -47,10 +49,12 @@ void TestDeleteSource::confirmAndDecline() {
     QVERIFY(!QFile::exists(path));
     QCOMPARE(w->Text1->text(), path + QStringLiteral(" supprimé"));
     QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
-    QVERIFY(document::OpenDialogOf(*w).initialName.isEmpty());
+    QVERIFY((*w).fileDialog.initialName.isEmpty());
     // The image stays: operations and undo still work on the working file.
     QVERIFY(!w->Image1->isHidden());
-    driver::choose(w->menus.Cadix);
+    document::Run(w.doc(), {.routine = [](imaging::DibHandle current) {
+                      return imaging::RotateDIB(current, 90);
+                  }});
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(15, 20));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(20, 15));
@@ -87,7 +91,7 @@ void TestDeleteSource::onlyARealDeletionSaysDeleted() {
         QVERIFY(QFile::copy(source, target));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
-    w->state.openedPath = target;
+    fixture::doc(*w).setOpenedPath(target);
     driver::choose(w->menus.oui);
     QCOMPARE(w->Text1->text(), target + QStringLiteral(" n'a pas été supprimé"));
     QCOMPARE(w->Text1->textColour(), shell::colours::darkCyan);
@@ -99,15 +103,15 @@ void TestDeleteSource::nothingWithoutPicture() {
     Window w;
     const QString path = w.appDir.filePath(QStringLiteral("never.bmp"));
     QVERIFY(fixture::pattern(4, 4).save(path, "BMP"));
-    w->state.openedPath = path;
+    fixture::doc(*w).setOpenedPath(path);
     w->menus.Edition->popup(QPoint(10, 10)); // no picture: failureText
     w->menus.supres->popup(QPoint(10, 10));
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     w->menus.supres->hide();
     w->menus.Edition->hide();
     driver::choose(w->menus.oui);
     driver::choose(w->menus.non);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(QFile::exists(path));
 }
 
@@ -136,7 +140,7 @@ void TestDeleteSource::nextOpenDialogOffersNoName() {
     driver::choose(w->menus.Aut); // the dialog offers the name chosen last
     QVERIFY(path.endsWith(shown) && !shown.isEmpty());
     driver::openThroughMenu(*w, path);
-    document::OpenDialogOf(*w).script = nullptr;
+    (*w).fileDialog.script = nullptr;
 
     driver::choose(w->menus.oui);
     QVERIFY(!QFile::exists(path));

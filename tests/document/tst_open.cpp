@@ -2,15 +2,15 @@
 // name rules, the direct route's messages and 8-bit option, the picture route with real icon and
 // metafile files (those of tests/data, and the third-party ones when their folder is there), the
 // converter start, the watch on the clipboard and the shared dialog.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 #include "../test_data.h"
 
-#include "document/open_dialog.h"
 #include "document/open_image.h"
 #include "document/open_picture.h"
 #include "platform/process_start.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QClipboard>
@@ -102,24 +102,25 @@ void TestOpen::routing() {
     QVERIFY(fixture::pattern(30, 20).save(path, "BMP"));
     QVERIFY(!QFileInfo(w.appDir.path()).fileName().contains(QLatin1Char('.')));
     driver::openThroughMenu(*w, path);
-    QCOMPARE(w->state.openedPath, path);
+    QCOMPARE(fixture::doc(*w).openedPath(), path);
     const bool shown = !w->Image1->isHidden();
     if (route == QLatin1String("direct")) {
         QVERIFY(shown);
         QCOMPARE(fixture::workingPicture(*w), fixture::same(fixture::pattern(30, 20)));
         QVERIFY(w->Text1->text().startsWith(path + QStringLiteral("       ")));
-        QCOMPARE(w->state.undoDib, 0);
-        QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+        QCOMPARE(fixture::doc(*w).undoPicture(), 0);
+        QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
     } else {
         QVERIFY(!shown);
-        QVERIFY(!QFile::exists(w->program.workingPath));
-        QCOMPARE(w->Timer3->isActive(), route == QLatin1String("converter"));
+        QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
+        QCOMPARE(fixture::documentPart(*w).converterWatch.isActive(),
+                 route == QLatin1String("converter"));
         QCOMPARE(w->Text1->text() == shell::programMissingText, route == QLatin1String("missing"));
         QVERIFY(w->Text1->isHidden()); // the message stays unseen: ResetDocument hid the line
     }
     // Opening "Ouvrir" again stops the watch.
     driver::openMenu(w->menus.Ouvrir);
-    QVERIFY(!w->Timer3->isActive());
+    QVERIFY(!fixture::documentPart(*w).converterWatch.isActive());
 }
 
 void TestOpen::nameLengths() {
@@ -131,7 +132,7 @@ void TestOpen::nameLengths() {
     QVERIFY(fixture::pattern(12, 10).save(QStringLiteral("abc.bmp"), "BMP"));
     driver::openThroughMenu(*w, QStringLiteral("ab.bmp")); // 6 characters
     QVERIFY(w->Image1->isHidden());
-    QVERIFY(!QFile::exists(w->program.workingPath));
+    QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
     driver::openThroughMenu(*w, QStringLiteral("abc.bmp")); // 7 characters
     QVERIFY(!w->Image1->isHidden());
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(12, 10));
@@ -147,7 +148,7 @@ void TestOpen::dialogOffersTheLastName() {
     QVERIFY(fixture::pattern(8, 8).save(first, "BMP"));
     QStringList offered;
     QStringList filters;
-    auto& dialog = document::OpenDialogOf(*w);
+    auto& dialog = (*w).fileDialog;
     dialog.script = [&](const QString& filter, const QString& initial) {
         filters << filter;
         offered << initial;
@@ -157,7 +158,7 @@ void TestOpen::dialogOffersTheLastName() {
     driver::choose(w->menus.Aut);
     driver::choose(w->menus.qtim);
     QCOMPARE(offered, QStringList({QString(), first, first}));
-    QCOMPARE(filters.at(0), w->state.openFilter);
+    QCOMPARE(filters.at(0), fixture::configuration(*w).openFilter);
     QCOMPARE(filters.at(2), QStringLiteral("Image Quick Time |*.pic"));
     // A cancel keeps the name offered.
     dialog.script = [&](const QString&, const QString& initial) {
@@ -184,8 +185,10 @@ void TestOpen::directRouteMessages() {
 
     const QString good = w.appDir.filePath(QStringLiteral("good.bmp"));
     QVERIFY(fixture::pattern(20, 10).save(good, "BMP"));
-    w->program.workingPath = w.appDir.path(); // a folder: the write fails
-    driver::openThroughMenu(*w, good);
+    {
+        const fixture::FileSizeLimit full(100); // the write of the working file fails
+        driver::openThroughMenu(*w, good);
+    }
     QCOMPARE(w->Text1->text(), QStringLiteral("Erreur écriture Bmp"));
     QVERIFY(w->Image1->isHidden());
 }
@@ -230,14 +233,13 @@ void TestOpen::pictureRoute() {
     driver::openThroughMenu(*w, path);
     QVERIFY(!w->Image1->isHidden());
     QVERIFY(w->Text1->text().startsWith(path));
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
-    QCOMPARE(w->state.fullColourDib, 0);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(*w).fullColourCopy(), 0);
     const QImage working = fixture::workingPicture(*w);
     const QImage rendered = document::LoadPictureFile(path, extension);
     QVERIFY(!rendered.isNull());
     QCOMPARE(working, fixture::same(rendered));
-    QCOMPARE(w->Picture4->image().size(), working.size());
-    QCOMPARE(imaging::DIBBitsPerPixel(w->program.currentDib), 24);
+    QCOMPARE(imaging::DIBBitsPerPixel(fixture::doc(*w).current()), 24);
     if (!icon.isNull()) QCOMPARE(working.pixelColor(5, 5), QColor(200, 30, 40));
     // Something was really drawn: not one colour all over.
     int differing = 0;
@@ -307,18 +309,18 @@ void TestOpen::thirdPartyBadMetafilesOpenNothing() {
 
 void TestOpen::quickTimeConverter() {
     Window w(fixture::screen(1024, 768), routingConfiguration());
-    auto& dialog = document::OpenDialogOf(*w);
+    auto& dialog = (*w).fileDialog;
     dialog.script = [](const QString&, const QString&) { return QStringLiteral("a.pic"); };
     driver::choose(w->menus.qtim); // 5 characters
-    QVERIFY(!w->Timer3->isActive());
+    QVERIFY(!fixture::documentPart(*w).converterWatch.isActive());
     const QString pic = w.appDir.filePath(QStringLiteral("movie.pic"));
     dialog.script = [pic](const QString&, const QString&) { return pic; };
     driver::choose(w->menus.qtim);
-    QCOMPARE(w->state.loadPath, pic);
-    QVERIFY(w->Timer3->isActive()); // "true" started
-    w->state.picConverterCommand = QStringLiteral("lumbrado-no-such-converter");
+    QCOMPARE(fixture::doc(*w).loadPath(), pic);
+    QVERIFY(fixture::documentPart(*w).converterWatch.isActive()); // "true" started
+    w.bench->configuration.picConverterCommand = QStringLiteral("lumbrado-no-such-converter");
     driver::choose(w->menus.qtim);
-    QVERIFY(!w->Timer3->isActive());
+    QVERIFY(!fixture::documentPart(*w).converterWatch.isActive());
     QCOMPARE(w->Text1->text(), shell::programMissingText);
 }
 
@@ -332,35 +334,35 @@ void TestOpen::watchTakesAClipboardImage() {
     const QImage copiedBefore = fixture::pattern(6, 6, 3);
     QGuiApplication::clipboard()->setImage(copiedBefore);
     driver::openThroughMenu(*w, gif);
-    QVERIFY(w->Timer3->isActive());
-    w->Timer3->setInterval(20);
+    QVERIFY(fixture::documentPart(*w).converterWatch.isActive());
+    fixture::documentPart(*w).converterWatch.setInterval(20);
     QTest::qWait(60); // nothing new on the clipboard: the watch keeps waiting
-    QVERIFY(w->Timer3->isActive());
+    QVERIFY(fixture::documentPart(*w).converterWatch.isActive());
     QVERIFY(w->Image1->isHidden());
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), copiedBefore);
     const QImage picture = fixture::pattern(45, 35, 21);
     QGuiApplication::clipboard()->setImage(picture);
     QTRY_VERIFY(!w->Image1->isHidden());
-    QVERIFY(!w->Timer3->isActive());
+    QVERIFY(!fixture::documentPart(*w).converterWatch.isActive());
     const QString provis = platform::tempFile(QStringLiteral("provis.bmp"));
-    QCOMPARE(w->state.loadPath, provis);
+    QCOMPARE(fixture::doc(*w).loadPath(), provis);
     QCOMPARE(fixture::same(QImage(provis)), fixture::same(picture));
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
-    QCOMPARE(w->state.openedPath, gif);
+    QCOMPARE(fixture::doc(*w).openedPath(), gif);
     QVERIFY(w->Text1->text().startsWith(gif));
 }
 
 void TestOpen::filterInQtSyntax() {
-    QCOMPARE(document::QtNameFilters(QStringLiteral("Images|*.bmp;*.jpg|Icônes|*.ico")),
+    QCOMPARE(shell::QtNameFilters(QStringLiteral("Images|*.bmp;*.jpg|Icônes|*.ico")),
              QStringLiteral("Images (*.bmp *.jpg);;Icônes (*.ico)"));
-    QCOMPARE(document::QtNameFilters(QStringLiteral("Image Quick Time |*.pic")),
+    QCOMPARE(shell::QtNameFilters(QStringLiteral("Image Quick Time |*.pic")),
              QStringLiteral("Image Quick Time (*.pic)"));
     // The configuration's unused pieces are empty: the list ends at the first one.
-    QCOMPARE(document::QtNameFilters(QStringLiteral("Images|*.bmp;*.jpg|Icônes|*.ico||||||||")),
+    QCOMPARE(shell::QtNameFilters(QStringLiteral("Images|*.bmp;*.jpg|Icônes|*.ico||||||||")),
              QStringLiteral("Images (*.bmp *.jpg);;Icônes (*.ico)"));
-    QCOMPARE(document::QtNameFilters(QStringLiteral("Images|*.bmp||||Autres|*.x||||")),
+    QCOMPARE(shell::QtNameFilters(QStringLiteral("Images|*.bmp||||Autres|*.x||||")),
              QStringLiteral("Images (*.bmp)"));
-    QCOMPARE(document::QtNameFilters(QStringLiteral("|||||||||")), QString());
+    QCOMPARE(shell::QtNameFilters(QStringLiteral("|||||||||")), QString());
 }
 
 void TestOpen::converterCommandWords() {

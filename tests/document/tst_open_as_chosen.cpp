@@ -2,13 +2,13 @@
 // in the dialog of "Autres": the same routing by extension, the openings of "Fichiers" and
 // "Ouvrir" first, the dialog offering the name next time; a path that names no file opens nothing
 // and says so.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 #include "../test_data.h"
 
-#include "document/open_dialog.h"
 #include "document/open_image.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QDir>
@@ -64,22 +64,23 @@ void TestOpenAsChosen::routes() {
     const QImage picture = fixture::pattern(30, 20);
     if (!QDir::isAbsolutePath(file)) QVERIFY(picture.save(path, "BMP"));
 
-    QVERIFY(document::OpenAsChosen(*w, path));
-    QCOMPARE(w->state.openedPath, path);
-    QCOMPARE(document::OpenDialogOf(*w).initialName, path);
+    QVERIFY(document::OpenFromOutside(*w, fixture::documentPart(*w).opening, path));
+    QCOMPARE(fixture::doc(*w).openedPath(), path);
+    QCOMPARE((*w).fileDialog.initialName, path);
     const bool shown = !w->Image1->isHidden();
     if (route == QLatin1String("direct")) {
         QVERIFY(shown);
         QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
         QVERIFY(w->Text1->text().startsWith(path + QStringLiteral("       ")));
-        QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+        QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
     } else if (route == QLatin1String("picture")) {
         QVERIFY(shown);
         QVERIFY(!fixture::workingPicture(*w).isNull());
     } else {
         QVERIFY(!shown);
-        QVERIFY(!QFile::exists(w->program.workingPath));
-        QCOMPARE(w->Timer3->isActive(), route == QLatin1String("converter"));
+        QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
+        QCOMPARE(fixture::documentPart(*w).converterWatch.isActive(),
+                 route == QLatin1String("converter"));
     }
 }
 
@@ -87,20 +88,20 @@ void TestOpenAsChosen::runsTheMenuOpeningsFirst() {
     Window w;
     const QString first = w.appDir.filePath(QStringLiteral("first.bmp"));
     QVERIFY(fixture::pattern(12, 9).save(first, "BMP"));
-    w->Frame1->show();
-    w->Timer1->start();
+    fixture::operations(*w).panels.Frame1->show();
+    fixture::doc(*w).refresher().start();
     QSignalSpy fichier(w->menus.Fichier, &QMenu::aboutToShow);
     QSignalSpy ouvrir(w->menus.Ouvrir, &QMenu::aboutToShow);
-    QVERIFY(document::OpenAsChosen(*w, first));
+    QVERIFY(document::OpenFromOutside(*w, fixture::documentPart(*w).opening, first));
     QCOMPARE(fichier.count(), 1);
     QCOMPARE(ouvrir.count(), 1);
     // Opening "Ouvrir" ran HidePanels: the panel is gone, its timer stopped.
-    QVERIFY(w->Frame1->isHidden());
-    QVERIFY(!w->Timer1->isActive());
+    QVERIFY(fixture::operations(*w).panels.Frame1->isHidden());
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(12, 9));
     // The dialog of "Autres" offers the name given, as it offers one chosen in it.
     QString offered;
-    document::OpenDialogOf(*w).script = [&offered](const QString&, const QString& initial) {
+    (*w).fileDialog.script = [&offered](const QString&, const QString& initial) {
         offered = initial;
         return QString();
     };
@@ -121,11 +122,11 @@ void TestOpenAsChosen::missingFile() {
     QVERIFY(w.openPicture(fixture::pattern(16, 16)));
     QVERIFY(QDir(w.appDir.path()).mkdir(QStringLiteral("folder.bmp")));
     const QString path = w.appDir.filePath(name);
-    QVERIFY(!document::OpenAsChosen(*w, path));
+    QVERIFY(!document::OpenFromOutside(*w, fixture::documentPart(*w).opening, path));
     // The previous document is gone, as after a cancelled dialog, and the status line says why.
     QVERIFY(w->Image1->isHidden());
-    QCOMPARE(w->state.openedPath, QString());
-    QVERIFY(!w->Timer3->isActive());
+    QCOMPARE(fixture::doc(*w).openedPath(), QString());
+    QVERIFY(!fixture::documentPart(*w).converterWatch.isActive());
     QCOMPARE(w->Text1->text(), QStringLiteral("Fichier introuvable: ") + path);
     QVERIFY(!w->Text1->isHidden());
     QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);

@@ -1,8 +1,8 @@
 // The converter route on a real X server (Xvfb): the shipped sample converter runs as a real
 // process, puts the picture on the X clipboard with xclip, and the converter watch (Timer3)
 // takes it into provis.bmp and the working file.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/document_window.h"
+#include "../support/menu_driver.h"
 #include "../support/transparent_logo.h"
 
 #include "shell/controls.h"
@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-using fixture::Window;
+using Window = fixture::DocumentWindow;
 
 namespace {
 
@@ -53,7 +53,7 @@ void TestOpenConverter::initTestCase() {
 
 void TestOpenConverter::sampleConverterThroughTheClipboard() {
     Window w(fixture::screen(1024, 768), shippedConfiguration());
-    QVERIFY(w.started.ok);
+    QVERIFY(w.started);
     // The converter is installed beside the program, and named there by its bare name.
     QVERIFY(QFile::copy(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado-clip-converter"),
                         w.appDir.filePath(QStringLiteral("lumbrado-clip-converter"))));
@@ -62,17 +62,17 @@ void TestOpenConverter::sampleConverterThroughTheClipboard() {
     const QImage picture = blocks(61, 43);
     QVERIFY(picture.save(chosen, "XPM"));
     driver::openThroughMenu(*w, chosen);
-    QVERIFY(w->Timer3->isActive());
+    QVERIFY(fixture::documentPart(*w).converterWatch.isActive());
     QVERIFY(w->Image1->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!w->Image1->isHidden(), 30000);
-    QVERIFY(!w->Timer3->isActive());
+    QVERIFY(!fixture::documentPart(*w).converterWatch.isActive());
     const QString provis = platform::tempFile(QStringLiteral("provis.bmp"));
-    QCOMPARE(w->state.loadPath, provis);
+    QCOMPARE(fixture::doc(*w).loadPath(), provis);
     QCOMPARE(fixture::same(QImage(provis)), fixture::same(picture));
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
     QCOMPARE(fixture::same(w->Image1->image()), fixture::same(picture));
     QVERIFY(w->Text1->text().startsWith(chosen + QStringLiteral("       ")));
-    QCOMPARE(w->state.undoDib, 0);
+    QCOMPARE(fixture::doc(*w).undoPicture(), 0);
     // The file deleted afterwards is the chosen one, not the converter's bitmap.
     driver::choose(w->menus.oui);
     QVERIFY(!QFile::exists(chosen));
@@ -98,9 +98,9 @@ void TestOpenConverter::watchTakesAnotherProgramsImage() {
                                      QStringLiteral("-i"), before}));
     QVERIFY(changed.wait(10000));
     driver::openThroughMenu(*w, chosen);
-    QVERIFY(w->Timer3->isActive());
+    QVERIFY(fixture::documentPart(*w).converterWatch.isActive());
     QTest::qWait(1200); // two ticks: nothing new there, the watch keeps polling
-    QVERIFY(w->Timer3->isActive());
+    QVERIFY(fixture::documentPart(*w).converterWatch.isActive());
     QVERIFY(w->Image1->isHidden());
     // "Ouvrir" did not throw it away.
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), copiedBefore);

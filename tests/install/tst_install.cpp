@@ -7,7 +7,6 @@
 #include "launcher/fixed_programs.h"
 #include "platform/process_start.h"
 #include "shell/configuration.h"
-#include "shell/main_window_state.h"
 
 #include <QProcess>
 
@@ -101,7 +100,7 @@ void TestInstall::lumbradoStartsWithTheInstalledSample() {
 void TestInstall::configuredConvertersAndReadMeResolve() {
     QFile file(tree.data() + "Vistoral.ini");
     QVERIFY(file.open(QIODevice::ReadOnly));
-    shell::MainWindowState s;
+    shell::Configuration s;
     shell::ReadConfiguration(shell::DecodeConfigurationBytes(file.readAll()), s);
     QStringList commands{s.picConverterCommand};
     for (const QString& command : s.converterCommands)

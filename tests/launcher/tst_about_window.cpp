@@ -1,9 +1,9 @@
 // The about window of lumbrado through the "Aide" menu: its looks, modal over the program's
 // windows, "OK" closing it, and the three lines it writes on its surface each time it becomes
 // the active window, below the earlier ones.
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
 #include "../support/accessible_window.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "launcher/about_window.h"
 
@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 using fixture::Window;
-using launcher::Form3;
+using launcher::AboutWindow;
 
 namespace {
 
@@ -22,14 +22,14 @@ bool isInstalledSans(const QFont& font) {
     return family == "MS Sans Serif" || family == "Liberation Sans" || family == "DejaVu Sans";
 }
 
-Form3* openAbout(Window& w) {
+AboutWindow* openAbout(Window& w) {
     driver::choose(w->menus.about);
-    const auto found = w->findChildren<Form3*>();
+    const auto found = w->findChildren<AboutWindow*>();
     return found.isEmpty() ? nullptr : found.last();
 }
 
 // Rows of the window's surface holding pixels of the colour, left and right of the button.
-QList<int> rowsWith(Form3& about, const QColor& colour) {
+QList<int> rowsWith(AboutWindow& about, const QColor& colour) {
     const QImage surface = about.grab().toImage();
     const QRect button = about.Command1->geometry();
     QList<int> rows;
@@ -54,7 +54,7 @@ private slots:
 void TestAboutWindow::looksAndModality() {
     Window w;
     w->show();
-    QPointer<Form3> about = openAbout(w);
+    QPointer<AboutWindow> about = openAbout(w);
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("Au Sujet de..."));
@@ -81,7 +81,7 @@ void TestAboutWindow::looksAndModality() {
 void TestAboutWindow::linesOnEachActivation() {
     Window w;
     w->show();
-    QPointer<Form3> about = openAbout(w);
+    QPointer<AboutWindow> about = openAbout(w);
     QVERIFY(about);
     QTRY_VERIFY(about->isActiveWindow());
     QCOMPARE(about->lines().size(), 3);

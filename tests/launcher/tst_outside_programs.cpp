@@ -5,8 +5,8 @@
 // that are missing or may not run.
 #include "outside_scripts.h"
 
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "launcher/fixed_programs.h"
 #include "shell/controls.h"
@@ -165,13 +165,13 @@ void TestOutsidePrograms::programChangesWorkingFileInPlace() {
     driver::choose(w->menus.Cadix);
     const QImage turned = fixture::workingPicture(*w);
     driver::choose(w->menus.T[1]);
-    QVERIFY(w->Timer1->isActive());
+    QVERIFY(fixture::doc(*w).refresher().isActive());
     QVERIFY(programs.waitFor(QStringLiteral("negated")));
     // The view follows the file on its own, within a second.
     QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), negated(turned), 1000);
     // The next menu makes it the picture the operations work on; undo goes back to the turned one.
     driver::openMenu(w->menus.image);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), negated(turned));
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), negated(turned));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), turned);
 }
@@ -182,13 +182,13 @@ void TestOutsidePrograms::programHandsBackThroughClipboard() {
     QVERIFY(result.save(programs.path(QStringLiteral("result.png")), "PNG"));
     Shown w(programs);
     driver::choose(w->menus.T[2]);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 10000);
     QCOMPARE(fixture::workingPicture(*w), result);
-    QVERIFY(w->Timer1->isActive());
+    QVERIFY(fixture::doc(*w).refresher().isActive());
     QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), result, 5000);
 
     // Only one: another picture put on the clipboard afterwards stays there.
-    const QByteArray taken = fixture::fileHash(w->program.workingPath);
+    const QByteArray taken = fixture::fileHash(fixture::doc(*w).workingPath());
     QVERIFY(blocks(12, 12, 3).save(programs.path(QStringLiteral("later.png")), "PNG"));
     QProcess later;
     later.start(QStringLiteral("xclip"),
@@ -197,7 +197,7 @@ void TestOutsidePrograms::programHandsBackThroughClipboard() {
                  programs.path(QStringLiteral("later.png"))});
     QVERIFY(later.waitForFinished(10000));
     QTest::qWait(1200); // two ticks
-    QCOMPARE(fixture::fileHash(w->program.workingPath), taken);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), taken);
 }
 
 void TestOutsidePrograms::poundProgramRunsInTemporaryFolder() {
@@ -209,7 +209,7 @@ void TestOutsidePrograms::poundProgramRunsInTemporaryFolder() {
     driver::choose(w->menus.T[3]);
     const QStringList seen = programs.waitForRecord(QStringLiteral("directory"));
     QCOMPARE(seen.size(), 2);
-    QCOMPARE(seen.at(0), QFileInfo(w->program.tempFolder()).canonicalFilePath());
+    QCOMPARE(seen.at(0), QFileInfo(fixture::doc(*w).tempFolder()).canonicalFilePath());
     QCOMPARE(seen.at(1), QStringLiteral("0")); // without the working file
     // The window's own directory is left as it was; nothing in it depends on one.
     QCOMPARE(QDir::currentPath(), ownDirectory);
@@ -220,12 +220,12 @@ void TestOutsidePrograms::poundProgramRunsInTemporaryFolder() {
 void TestOutsidePrograms::poundProgramWithoutFolder() {
     Programs programs;
     Shown w(programs);
-    const QString folder = w->program.tempFolder();
+    const QString folder = fixture::doc(*w).tempFolder();
     const QString aside = folder + QStringLiteral("-aside");
     QVERIFY(QDir().rename(folder, aside));
     driver::choose(w->menus.T[3]);
     const QString shown = w->Text1->text();
-    const bool timerStopped = !w->Timer1->isActive();
+    const bool timerStopped = !fixture::doc(*w).refresher().isActive();
     QVERIFY(QDir().rename(aside, folder));
     QCOMPARE(shown, shell::programMissingText);
     QCOMPARE(w->Text1->textColour(), colours::darkRed);
@@ -237,10 +237,9 @@ void TestOutsidePrograms::programWordsAndWorkingFile() {
     Programs programs;
     Shown w(programs);
     driver::choose(w->menus.T[6]);
-    QCOMPARE(
-        programs.waitForRecord(QStringLiteral("program-arguments")),
-        (QStringList{QStringLiteral("un mot"), QStringLiteral("deux"), w->program.workingPath}));
-    QCOMPARE(w->state.programIndex, qint16(6));
+    QCOMPARE(programs.waitForRecord(QStringLiteral("program-arguments")),
+             (QStringList{QStringLiteral("un mot"), QStringLiteral("deux"),
+                          fixture::doc(*w).workingPath()}));
 }
 
 void TestOutsidePrograms::programsThatDoNotStartShowNothing_data() {
@@ -255,12 +254,11 @@ void TestOutsidePrograms::programsThatDoNotStartShowNothing() {
     QFETCH(int, item);
     Programs programs;
     Shown w(programs);
-    shell::SetStatus(*w, QStringLiteral("avant"), colours::darkCyan);
-    w->Timer1->stop();
+    (*w).status.set(QStringLiteral("avant"), colours::darkCyan);
+    fixture::doc(*w).refresher().stop();
     driver::choose(w->menus.T[std::size_t(item)]);
     QCOMPARE(w->Text1->text(), QStringLiteral("avant"));
     QCOMPARE(w->Text1->textColour(), colours::darkCyan);
-    QCOMPARE(w->state.programIndex, qint16(item));
     QVERIFY(programs.staysWithoutRecord(QStringLiteral("ran")));
 }
 
@@ -268,15 +266,15 @@ void TestOutsidePrograms::menuWithoutPicture() {
     Programs programs;
     Window w(fixture::screen(1024, 768), programs.configuration());
     driver::choose(w->menus.T[6]);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QCOMPARE(w->Text1->textColour(), colours::darkRed);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
     QVERIFY(programs.staysWithoutRecord(QStringLiteral("program-arguments")));
 
     // With a picture, the failure text still keeps every item from running.
     QVERIFY(w.openPicture(blocks(20, 20)));
-    shell::ShowFailure(*w);
+    (*w).status.showFailure();
     driver::choose(w->menus.T[6]);
     QVERIFY(programs.staysWithoutRecord(QStringLiteral("program-arguments")));
 }
@@ -285,15 +283,15 @@ void TestOutsidePrograms::menuOpenedWithoutChoice() {
     Programs programs;
     Shown w(programs);
     driver::choose(w->menus.Cadix);
-    QVERIFY(w->state.undoDib != w->program.currentDib);
+    QVERIFY(fixture::doc(*w).undoPicture() != fixture::doc(*w).current());
     driver::openMenu(w->menus.Divers);
-    QVERIFY(w->Timer1->isActive());
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(w->state.undoDib, w->program.currentDib);
+    QVERIFY(fixture::doc(*w).refresher().isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::doc(*w).undoPicture(), fixture::doc(*w).current());
     // Any operation menu ends it.
     driver::openMenu(w->menus.afficher);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
 }
 
 void TestOutsidePrograms::converterSavesJpeg() {
@@ -302,7 +300,6 @@ void TestOutsidePrograms::converterSavesJpeg() {
     driver::choose(w->menus.E[1]);
     QCOMPARE(w->Text1->text(), QStringLiteral("Fichier sauvegardé avec Jpeg "));
     QCOMPARE(w->Text1->textColour(), colours::darkBlue);
-    QCOMPARE(w->state.converterIndex, qint16(1));
     QVERIFY(programs.waitFor(QStringLiteral("saved.jpg")));
     const QImage saved(programs.path(QStringLiteral("saved.jpg")));
     QCOMPARE(saved.size(), w.picture.size());
@@ -328,7 +325,7 @@ void TestOutsidePrograms::converterStatus() {
     QFETCH(bool, blue);
     Programs programs;
     Shown w(programs);
-    shell::SetStatus(*w, QStringLiteral("avant"), colours::darkCyan);
+    (*w).status.set(QStringLiteral("avant"), colours::darkCyan);
     w->Text1->hide();
     driver::choose(w->menus.E[std::size_t(item)]);
     QCOMPARE(w->Text1->text(), text.isEmpty() ? QStringLiteral("avant") : text);
@@ -336,7 +333,7 @@ void TestOutsidePrograms::converterStatus() {
     QVERIFY(w->Text1->isHidden()); // its visibility is left alone
     if (item == 2 || item == 6)
         QCOMPARE(programs.waitForRecord(QStringLiteral("converter-arguments")),
-                 QStringList{w->program.workingPath});
+                 QStringList{fixture::doc(*w).workingPath()});
     if (item == 4) QVERIFY(programs.staysWithoutRecord(QStringLiteral("ran")));
 }
 
@@ -345,12 +342,12 @@ void TestOutsidePrograms::converterStatus() {
 void TestOutsidePrograms::converterWithoutDocument() {
     Programs programs;
     Window w(fixture::screen(1024, 768), programs.configuration());
-    QFile::remove(w->program.workingPath); // what an earlier window of this suite left
-    shell::ShowFailure(*w);
+    QFile::remove(fixture::doc(*w).workingPath()); // what an earlier window of this suite left
+    (*w).status.showFailure();
     driver::choose(w->menus.E[2]);
     QCOMPARE(programs.waitForRecord(QStringLiteral("converter-arguments")),
-             QStringList{w->program.workingPath});
-    QVERIFY(!QFile::exists(w->program.workingPath));
+             QStringList{fixture::doc(*w).workingPath()});
+    QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
 }
 
 void TestOutsidePrograms::fixedPrograms_data() {

@@ -4,9 +4,9 @@
 // items chosen as a user chooses them (Qt closes the menus before the item runs), and the
 // window's pixels as the screen shows them.
 
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "shell/controls.h"
 
@@ -18,8 +18,8 @@ namespace busy {
 // The menus that lead to an item from the menu bar, the first one on the bar. (A menu of the bar
 // also sits in the bar's overflow menu once the bar was too narrow for it; that one is not on
 // the way.)
-inline QList<QMenu*> pathFromBar(shell::Form1& form, QAction* item) {
-    QList<QMenu*> path = driver::menuPath(item);
+inline QList<QMenu*> pathFromBar(shell::MainWindow& form, QAction* item) {
+    QList<QMenu*> path = shell::MenuPath(item);
     while (!path.isEmpty() && !form.menuBar()->actions().contains(path.first()->menuAction()))
         path.removeFirst();
     return path;
@@ -27,7 +27,7 @@ inline QList<QMenu*> pathFromBar(shell::Form1& form, QAction* item) {
 
 // The menus on the way to an item opened as a user opens them with the keyboard: the menu bar
 // opens the first, each menu the next. The item is made the current one of the last.
-inline void openMenusTo(shell::Form1& form, QAction* item) {
+inline void openMenusTo(shell::MainWindow& form, QAction* item) {
     const QList<QMenu*> path = pathFromBar(form, item);
     QVERIFY(!path.isEmpty());
     form.menuBar()->setActiveAction(path.first()->menuAction());
@@ -39,13 +39,13 @@ inline void openMenusTo(shell::Form1& form, QAction* item) {
 }
 
 // Return on the item of the menus openMenusTo opened: Qt closes them all, then the item runs.
-inline void pressReturn(shell::Form1& form, QAction* item) {
+inline void pressReturn(shell::MainWindow& form, QAction* item) {
     const QList<QMenu*> path = pathFromBar(form, item);
     QVERIFY(!path.isEmpty());
     QTest::keyClick(path.last(), Qt::Key_Return);
 }
 
-inline void chooseAsUser(shell::Form1& form, QAction* item) {
+inline void chooseAsUser(shell::MainWindow& form, QAction* item) {
     openMenusTo(form, item);
     pressReturn(form, item);
 }
@@ -70,7 +70,7 @@ inline int pixelsOf(const QImage& image, const QRegion& area, QColor colour) {
 // The window shown with a picture opened through its menu, every pending paint done.
 inline void showWithPicture(fixture::Window& w, const QImage& picture) {
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
     const QString path = w.appDir.filePath(QStringLiteral("photo.bmp"));
     QVERIFY(picture.save(path, "BMP"));
     driver::openThroughMenu(*w, path);

@@ -1,9 +1,9 @@
 // A real 6000 x 4000 photo opened through the window and put through every operation of the
 // menus, as a user would choose them. The process must not grow while it works: images that no
 // field names any more are released.
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "imaging/dib.h"
 #include "shell/controls.h"
@@ -93,34 +93,34 @@ void TestBigPhoto::everyOperationOnABigPhoto() {
     step(w->menus.negatif, "negatif");
     step(w->menus.Echgris, "Echgris");
     step(w->menus.Vraicoul, "Vraicoul");
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("24 bits"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("24 bits"));
 
     step(w->menus.Brillance, "Brillance");
-    driver::drag(w->Slider1, {120, 140});
+    driver::drag(fixture::operations(*w).panels.Slider1, {120, 140});
     expectShown("Slider1");
     step(w->menus.Deux, "Deux");
     step(w->menus.Seize, "Seize");
     step(w->menus.Deucen, "Deucen");
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 255"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 255"));
     step(w->menus.Autres, "Autres");
-    driver::drag(w->Slider2, {64});
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 64"));
+    driver::drag(fixture::operations(*w).panels.Slider2, {64});
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 64"));
     step(w->menus.huitbit, "huitbit");
     step(w->menus.Gardervco, "Gardervco");
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
 
     step(w->menus.rechan, "rechan");
-    driver::drag(w->Slider3, {90, 50});
+    driver::drag(fixture::operations(*w).panels.Slider3, {90, 50});
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(3000, 2000));
     step(w->menus.defaire, "defaire");
     step(w->menus.Zoom, "Zoom");
-    driver::drag(w->Slider7, {110});
+    driver::drag(fixture::operations(*w).panels.Slider7, {110});
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(6600, 4400));
     step(w->menus.defaire, "defaire");
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(6000, 4000));
 
     step(w->menus.Demiton, "Demiton");
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("HT"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("HT"));
     step(w->menus.Cadix, "Cadix on halftone");
     step(w->menus.defaire, "defaire");
 

@@ -5,10 +5,10 @@
 // screen while the step works. Nothing handles events inside a step: no timer tick runs there.
 #include "busy_fixture.h"
 
-#include "document/open_dialog.h"
-#include "operations/form4.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ struct Painted {
 // painted cover it.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(shell::Form1& watched) : form(watched) {
+    explicit PaintWatch(shell::MainWindow& watched) : form(watched) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -59,13 +59,13 @@ protected:
     }
 
 private:
-    shell::Form1& form;
+    shell::MainWindow& form;
     QRegion painted;
 };
 
 // The window as the screen shows it now (the offscreen platform's screen holds what the window
 // painted last), without handling any event.
-QImage onScreen(shell::Form1& form) {
+QImage onScreen(shell::MainWindow& form) {
     return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -115,9 +115,9 @@ void TestBusySteps::stepsPaintTheWindowFirst() {
     }
     const QString photo = w.appDir.filePath(QStringLiteral("other.bmp"));
     QVERIFY(fixture::pattern(800, 600, 9).save(photo, "BMP"));
-    document::OpenDialogOf(*w).script = [photo](const QString&, const QString&) { return photo; };
+    (*w).fileDialog.script = [photo](const QString&, const QString&) { return photo; };
     const QString saved = w.appDir.filePath(QStringLiteral("saved"));
-    document::OpenDialogOf(*w).saveScript = [saved](const QString& filter, const QString&) {
+    (*w).fileDialog.saveScript = [saved](const QString& filter, const QString&) {
         return saved + (filter.contains(QLatin1String("tif")) ? ".tif" : ".bmp");
     };
     QPrinter& printer = w->CommonDialog2->printer();
@@ -145,8 +145,8 @@ void TestBusySteps::stepsPaintTheWindowFirst() {
     if (item == QLatin1String("Bitmap") || item == QLatin1String("Defaut"))
         QVERIFY(w->Text1->text().startsWith(QStringLiteral("Fichier sauvegardé: ")));
     else if (item != QLatin1String("colori"))
-        QVERIFY(w->Text1->text() != w->state.failureText);
-    if (operations::Form4* waves = operations::WaveWindowOf(*w)) waves->close();
+        QVERIFY(w->Text1->text() != shell::failureText);
+    if (operations::WaveWindow* waves = fixture::operations(*w).wave.window.data()) waves->close();
     QTest::qWait(20);
     QVERIFY(ticked);
 }
@@ -165,16 +165,14 @@ void TestBusySteps::closedPanelLeavesTheScreen() {
     QPushButton* confirm = nullptr;
     if (panel == QLatin1String("Frame4")) {
         driver::choose(w->menus.colori);
-        confirm = w->Command2;
+        confirm = fixture::compose(*w).colourPanel.Command2;
     } else {
         driver::choose(w->menus.fusion);
         const QString second = w.appDir.filePath(QStringLiteral("second.bmp"));
         QVERIFY(solid(200, 150, QColor(0, 0, 200)).save(second, "BMP"));
-        document::OpenDialogOf(*w).script = [second](const QString&, const QString&) {
-            return second;
-        };
-        QTest::mouseClick(w->Command3, Qt::LeftButton);
-        confirm = w->Command5;
+        (*w).fileDialog.script = [second](const QString&, const QString&) { return second; };
+        QTest::mouseClick(fixture::compose(*w).mergePanel.Command3, Qt::LeftButton);
+        confirm = fixture::compose(*w).mergePanel.Command5;
     }
     auto* frame = w->findChild<shell::PanelFrame*>(panel);
     QVERIFY(frame->isVisible());
@@ -182,7 +180,7 @@ void TestBusySteps::closedPanelLeavesTheScreen() {
     // Both panels are painted in this colour around their controls, which the red picture under
     // them does not have.
     const QColor panelColour(128, 255, 255);
-    const QRect area(frame->mapTo(w.form.get(), QPoint(0, 0)), frame->size());
+    const QRect area(frame->mapTo(w.form, QPoint(0, 0)), frame->size());
     QVERIFY(pixelsOf(onScreen(*w), area, panelColour) > 1000);
 
     QTest::mouseClick(confirm, Qt::LeftButton);

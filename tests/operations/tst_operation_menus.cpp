@@ -1,8 +1,8 @@
 // The single-image operations chosen through the menus of a real window: the items, their
 // guards and colour labels, the slider panels, undo, the colour options and the display rules.
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "imaging/dib.h"
 #include "shell/controls.h"
@@ -79,13 +79,12 @@ void TestOperationMenus::rotationsAndMirrors() {
     Window w;
     const QImage picture = fixture::pattern(37, 23);
     QVERIFY(w.openPicture(picture));
-    w->state.colourDepthLabel = QStringLiteral("HT"); // they run on any label and keep it
-    w->state.halftoneShown = 1;
+    fixture::doc(*w).setColourDepthLabel(QStringLiteral("HT")); // they run on any label and keep it
+    fixture::doc(*w).setHalftoneShown(true);
     driver::choose(*w, item);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture.transformed(expected)));
-    if (angle != 0) QCOMPARE(w.program.rotationAngle, qint16(angle));
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("HT"));
-    QCOMPARE(w->state.halftoneShown, qint16(1));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("HT"));
+    QCOMPARE(fixture::doc(*w).halftoneShown(), true);
     QVERIFY(!w->Image1->isHidden());
     // The status line gives the new height first: a quarter turn swaps the sides.
     const QSize size = picture.transformed(expected).size();
@@ -104,7 +103,6 @@ void TestOperationMenus::horizontalMirrorUndoesAsOneStep() {
              fixture::same(picture.transformed(QTransform().rotate(180))));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture.mirrored(false, true)));
-    QCOMPARE(w->state.auxDib, 0); // the intermediate pictures are gone
 }
 
 void TestOperationMenus::guardsAndLabels_data() {
@@ -177,31 +175,33 @@ void TestOperationMenus::guardsAndLabels() {
     QFETCH(QString, labelAfter);
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 5)));
-    w->state.colourDepthLabel = label;
-    w->state.halftoneShown = qint16(halftone);
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
-    const imaging::DibHandle undoBefore = w->state.undoDib;
+    fixture::doc(*w).setColourDepthLabel(label);
+    fixture::doc(*w).setHalftoneShown(halftone != 0);
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
+    const imaging::DibHandle undoBefore = fixture::doc(*w).undoPicture();
     driver::choose(*w, item);
-    QCOMPARE(w->state.colourDepthLabel, labelAfter);
-    const bool changed = fixture::fileHash(w->program.workingPath) != before;
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), labelAfter);
+    const bool changed = fixture::fileHash(fixture::doc(*w).workingPath()) != before;
     if (outcome == QLatin1String("runs")) {
-        QVERIFY(w->state.undoDib != 0);                        // the step's snapshot was taken
+        QVERIFY(fixture::doc(*w).undoPicture() != 0);          // the step's snapshot was taken
         QVERIFY(changed || item == QLatin1String("Vraicoul")); // a 24-bit copy of a 24-bit one
         QCOMPARE(w->Text1->textColour(), shell::colours::darkBlue);
         QVERIFY(w->Text1->text().endsWith(QStringLiteral("       C: ") + labelAfter));
     } else {
         QVERIFY(!changed);
-        QVERIFY(!w->Frame1->isVisibleTo(w.form.get()) || outcome == QLatin1String("panel"));
+        QVERIFY(!fixture::operations(*w).panels.Frame1->isVisibleTo(w.form) ||
+                outcome == QLatin1String("panel"));
         if (outcome == QLatin1String("failure")) {
-            QCOMPARE(w->Text1->text(), w->state.failureText);
+            QCOMPARE(w->Text1->text(), shell::failureText);
         } else {
-            QVERIFY(w->Text1->text() != w->state.failureText);
+            QVERIFY(w->Text1->text() != shell::failureText);
         }
         if (outcome == QLatin1String("panel")) {
-            QVERIFY(w->Frame1->isVisibleTo(w.form.get()) || w->Frame2->isVisibleTo(w.form.get()));
-            QVERIFY(w->state.undoDib != 0); // the snapshot the panel works from
+            QVERIFY(fixture::operations(*w).panels.Frame1->isVisibleTo(w.form) ||
+                    fixture::operations(*w).panels.Frame2->isVisibleTo(w.form));
+            QVERIFY(fixture::doc(*w).undoPicture() != 0); // the snapshot the panel works from
         } else {
-            QCOMPARE(w->state.undoDib, undoBefore);
+            QCOMPARE(fixture::doc(*w).undoPicture(), undoBefore);
         }
     }
 }
@@ -213,10 +213,12 @@ void TestOperationMenus::nothingRunsWithoutPicture() {
           w->menus.Brillance, w->menus.Deux, w->menus.Seize, w->menus.Deucen, w->menus.Autres,
           w->menus.rechan, w->menus.Zoom, w->menus.Cadix, w->menus.Horizon}) {
         driver::choose(action);
-        QCOMPARE(w->Text1->text(), w->state.failureText);
-        QVERIFY(!QFile::exists(w->program.workingPath));
-        for (QWidget* frame : {w->Frame1, w->Frame2, w->Frame3})
-            QVERIFY2(!frame->isVisibleTo(w.form.get()), qPrintable(action->objectName()));
+        QCOMPARE(w->Text1->text(), shell::failureText);
+        QVERIFY(!QFile::exists(fixture::doc(*w).workingPath()));
+        for (QWidget* frame :
+             {fixture::operations(*w).panels.Frame1, fixture::operations(*w).panels.Frame2,
+              fixture::operations(*w).panels.Frame3})
+            QVERIFY2(!frame->isVisibleTo(w.form), qPrintable(action->objectName()));
     }
 }
 
@@ -235,19 +237,19 @@ void TestOperationMenus::nothingRunsOnFailureText() {
     // An outside program left a working file that cannot be read: opening the item's menu shows
     // the failure text, and the item must then do nothing at all.
     {
-        QFile file(w->program.workingPath);
+        QFile file(fixture::doc(*w).workingPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
-    const imaging::DibHandle undoBefore = w->state.undoDib;
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
+    const imaging::DibHandle undoBefore = fixture::doc(*w).undoPicture();
     QVERIFY(undoBefore != 0);
     driver::choose(*w, item);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
-    QCOMPARE(w->state.undoDib, undoBefore);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
-    QCOMPARE(w->state.halftoneShown, qint16(0));
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    QCOMPARE(w->Text1->text(), shell::failureText);
+    QCOMPARE(fixture::doc(*w).undoPicture(), undoBefore);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(*w).halftoneShown(), false);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
 }
 
 void TestOperationMenus::failedCommitKeepsState_data() {
@@ -289,27 +291,27 @@ void TestOperationMenus::failedCommitKeepsState() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 4)));
     if (!before.isEmpty()) driver::choose(*w, before);
-    QCOMPARE(w->state.colourDepthLabel, label);
-    const QByteArray file = fixture::fileHash(w->program.workingPath);
-    const QImage current = fixture::same(imaging::DIBImage(w->program.currentDib));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), label);
+    const QByteArray file = fixture::fileHash(fixture::doc(*w).workingPath());
+    const QImage current = fixture::same(imaging::DIBImage(fixture::doc(*w).current()));
     {
         const fixture::FileSizeLimit diskFull(100); // not even a BMP header fits
         driver::choose(*w, item);
     }
-    QCOMPARE(w->Text1->text(), w->state.failureText);
-    QCOMPARE(w->state.colourDepthLabel, label);
-    QCOMPARE(w->state.halftoneShown, qint16(0));
-    QCOMPARE(fixture::fileHash(w->program.workingPath), file);
+    QCOMPARE(w->Text1->text(), shell::failureText);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), label);
+    QCOMPARE(fixture::doc(*w).halftoneShown(), false);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), file);
     // (The halftone's shrunk picture stays current until the next menu re-reads the file.)
     if (item != QLatin1String("Demiton"))
-        QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), current);
+        QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), current);
     // Undo writes the picture from before the failed item: the same one.
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), current);
-    QCOMPARE(w->state.colourDepthLabel, label);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), label);
     // With room on the disk again the same item runs, from the picture the file holds.
     driver::choose(*w, item);
-    QCOMPARE(w->state.colourDepthLabel, labelOnSuccess);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), labelOnSuccess);
     if (item == QLatin1String("negatif")) {
         QImage inverted = current;
         inverted.invertPixels();
@@ -323,23 +325,23 @@ void TestOperationMenus::brightnessNeverAccumulates() {
     const QImage picture = fixture::pattern(50, 40, 9);
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Brillance);
-    QVERIFY(w->Frame1->isVisibleTo(w.form.get()));
-    QCOMPARE(w->Slider1->value(), 100);
-    driver::drag(w->Slider1, {110, 130, 150});
+    QVERIFY(fixture::operations(*w).panels.Frame1->isVisibleTo(w.form));
+    QCOMPARE(fixture::operations(*w).panels.Slider1->value(), 100);
+    driver::drag(fixture::operations(*w).panels.Slider1, {110, 130, 150});
     QCOMPARE(fixture::workingPicture(*w),
              routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 150); }));
-    driver::drag(w->Slider1, {140, 120});
+    driver::drag(fixture::operations(*w).panels.Slider1, {140, 120});
     const QImage at120 =
         routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 120); });
     QCOMPARE(fixture::workingPicture(*w), at120);
-    QCOMPARE(w.program.brightnessLevel, qint16(120));
     // A key press is a user's move too.
-    QTest::keyClick(w->Slider1, Qt::Key_Right);
-    QCOMPARE(w.program.brightnessLevel, qint16(121));
+    QTest::keyClick(fixture::operations(*w).panels.Slider1, Qt::Key_Right);
+    QCOMPARE(fixture::workingPicture(*w),
+             routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 121); }));
     // Closing the panel keeps the level: the program's reset to 100 applies nothing.
-    QTest::mouseClick(w->Frame1, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!w->Frame1->isVisibleTo(w.form.get()));
-    QCOMPARE(w->Slider1->value(), 100);
+    QTest::mouseClick(fixture::operations(*w).panels.Frame1, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!fixture::operations(*w).panels.Frame1->isVisibleTo(w.form));
+    QCOMPARE(fixture::operations(*w).panels.Slider1->value(), 100);
     QCOMPARE(fixture::workingPicture(*w),
              routine(picture, [](imaging::DibHandle h) { return imaging::BrightenDIB(h, 121); }));
     // Undo returns to the picture from before the panel.
@@ -352,13 +354,12 @@ void TestOperationMenus::slidersSetByProgramApplyNothing() {
     const QImage picture = fixture::pattern(40, 30, 2);
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Brillance);
-    driver::drag(w->Slider1, {180});
-    const QByteArray brightened = fixture::fileHash(w->program.workingPath);
+    driver::drag(fixture::operations(*w).panels.Slider1, {180});
+    const QByteArray brightened = fixture::fileHash(fixture::doc(*w).workingPath());
     // HidePanels puts every slider back to its rest position: nothing applies.
     driver::openMenu(w->menus.image);
-    QCOMPARE(w->Slider1->value(), 100);
-    QCOMPARE(fixture::fileHash(w->program.workingPath), brightened);
-    QCOMPARE(w.program.brightnessLevel, qint16(180));
+    QCOMPARE(fixture::operations(*w).panels.Slider1->value(), 100);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), brightened);
 }
 
 void TestOperationMenus::accessibilityMovesApply_data() {
@@ -397,7 +398,7 @@ void TestOperationMenus::accessibilityMovesApply() {
                      return imaging::BrightenDIB(h, value);
                  }));
     else if (slider == QLatin1String("Slider2"))
-        QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 16"));
+        QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 16"));
     else
         QCOMPARE(shown.size(), QSize(20, 15));
 }
@@ -407,21 +408,21 @@ void TestOperationMenus::colourCountPanel() {
     const QImage picture = fixture::pattern(60, 40, 4);
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Autres);
-    QVERIFY(w->Frame2->isVisibleTo(w.form.get()));
-    QCOMPARE(w->Slider2->value(), 255);
+    QVERIFY(fixture::operations(*w).panels.Frame2->isVisibleTo(w.form));
+    QCOMPARE(fixture::operations(*w).panels.Slider2->value(), 255);
     // A drag applies when it ends, not on the way.
-    w->Slider2->setSliderDown(true);
-    w->Slider2->setSliderPosition(16);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
-    w->Slider2->setSliderDown(false);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 16"));
-    driver::drag(w->Slider2, {100, 200});
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 200"));
+    fixture::operations(*w).panels.Slider2->setSliderDown(true);
+    fixture::operations(*w).panels.Slider2->setSliderPosition(16);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
+    fixture::operations(*w).panels.Slider2->setSliderDown(false);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 16"));
+    driver::drag(fixture::operations(*w).panels.Slider2, {100, 200});
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 200"));
     QCOMPARE(fixture::workingPicture(*w),
              routine(picture, [](imaging::DibHandle h) { return imaging::ReduceDIB(h, 200, -1); }));
     // A key press is a whole move.
-    QTest::keyClick(w->Slider2, Qt::Key_PageDown);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 195"));
+    QTest::keyClick(fixture::operations(*w).panels.Slider2, Qt::Key_PageDown);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 195"));
     QVERIFY(w->Text1->text().endsWith(QStringLiteral("C:  195")));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
@@ -432,35 +433,34 @@ void TestOperationMenus::zoomAndResample() {
     const QImage picture = fixture::pattern(80, 60, 6);
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Zoom);
-    QCOMPARE(w->Frame3->title(), QStringLiteral("Zoom (10 à 200%)"));
-    QVERIFY(w->Slider7->isVisibleTo(w.form.get()));
-    QVERIFY(!w->Slider3->isVisibleTo(w.form.get()));
-    QCOMPARE(w->state.zoomPanelOpen, qint16(1));
+    QCOMPARE(fixture::operations(*w).panels.Frame3->title(), QStringLiteral("Zoom (10 à 200%)"));
+    QVERIFY(fixture::operations(*w).panels.Slider7->isVisibleTo(w.form));
+    QVERIFY(!fixture::operations(*w).panels.Slider3->isVisibleTo(w.form));
+    QVERIFY(w->display.actualSizeKept());
     // Zoom: applied when the move ends, always to the picture from before the panel.
-    w->Slider7->setSliderDown(true);
-    w->Slider7->setSliderPosition(50);
+    fixture::operations(*w).panels.Slider7->setSliderDown(true);
+    fixture::operations(*w).panels.Slider7->setSliderPosition(50);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(80, 60));
-    w->Slider7->setSliderDown(false);
+    fixture::operations(*w).panels.Slider7->setSliderDown(false);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(40, 30));
-    driver::drag(w->Slider7, {150});
+    driver::drag(fixture::operations(*w).panels.Slider7, {150});
     QCOMPARE(fixture::workingPicture(*w),
              routine(picture, [](imaging::DibHandle h) { return imaging::ZoomDIB(h, 150, 150); }));
-    QCOMPARE(w.program.zoomPercentX, 150);
-    QCOMPARE(w.program.zoomPercentY, 150);
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
 
     // Resampling: every position of the move, each from the snapshot.
     driver::choose(w->menus.rechan);
-    QCOMPARE(w->Frame3->title(), QStringLiteral("Rééchantillonnage (10 à 200%)"));
-    QVERIFY(w->Slider3->isVisibleTo(w.form.get()));
-    QVERIFY(!w->Slider7->isVisibleTo(w.form.get()));
-    w->Slider3->setSliderDown(true);
-    w->Slider3->setSliderPosition(10);
+    QCOMPARE(fixture::operations(*w).panels.Frame3->title(),
+             QStringLiteral("Rééchantillonnage (10 à 200%)"));
+    QVERIFY(fixture::operations(*w).panels.Slider3->isVisibleTo(w.form));
+    QVERIFY(!fixture::operations(*w).panels.Slider7->isVisibleTo(w.form));
+    fixture::operations(*w).panels.Slider3->setSliderDown(true);
+    fixture::operations(*w).panels.Slider3->setSliderPosition(10);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(8, 6));
-    w->Slider3->setSliderPosition(200);
+    fixture::operations(*w).panels.Slider3->setSliderPosition(200);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(160, 120));
-    w->Slider3->setSliderDown(false);
+    fixture::operations(*w).panels.Slider3->setSliderDown(false);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(160, 120));
 }
 
@@ -468,9 +468,9 @@ void TestOperationMenus::zoomKeepsFittingOff() {
     Window w; // 1024 x 768 screen
     QVERIFY(w.openPicture(fixture::pattern(1600, 1200, 1)));
     QVERIFY(w->Image1->stretch());
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
     driver::choose(w->menus.Zoom); // left at 100: only the display changes, from its next refresh
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
     driver::choose(w->menus.Cadix);
     QVERIFY(!w->Image1->stretch());
     QCOMPARE(w->Image1->image().size(), QSize(1200, 1600));
@@ -494,16 +494,23 @@ void TestOperationMenus::halftone() {
     QFETCH(bool, reduced);
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(size.width(), size.height(), 7)));
-    w->state.colourDepthLabel = label;
-    const float scale = w->state.displayScale;
+    fixture::doc(*w).setColourDepthLabel(label);
+    const float scale = w->display.scale();
     const int percent = int(std::floor(26.0f / scale));
-    w.program.reduceColourCount = 0;
+    // The steps the halftone takes: 256 colours unless the label is exactly "256", the shrink
+    // by the percentage, the halftone.
+    const imaging::DibHandle opened = fixture::doc(*w).current();
+    const imaging::DibHandle base =
+        reduced ? imaging::ReduceDIB(opened, 256, -1) : imaging::CopyDIB(opened);
+    const imaging::DibHandle shrunkDib = imaging::ZoomDIB(base, percent, percent);
+    const imaging::DibHandle halftoneDib = imaging::HalftoneDIB(shrunkDib);
+    const QImage expected = fixture::same(imaging::DIBImage(halftoneDib));
+    for (imaging::DibHandle dib : {base, shrunkDib, halftoneDib})
+        imaging::DIBFree(dib);
     driver::choose(w->menus.Demiton);
-    QCOMPARE(w.program.zoomPercentX, percent);
-    QCOMPARE(w.program.zoomPercentY, percent);
-    QCOMPARE(w.program.reduceColourCount, reduced ? 256 : 0);
-    QCOMPARE(w->state.halftoneShown, qint16(1));
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("HT"));
+    QCOMPARE(fixture::workingPicture(*w), expected);
+    QCOMPARE(fixture::doc(*w).halftoneShown(), true);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("HT"));
     const QSize shrunk(size.width() * percent / 100, size.height() * percent / 100);
     const QImage result = fixture::workingPicture(*w);
     QVERIFY(qAbs(result.width() - 4 * shrunk.width()) <= 4);
@@ -511,13 +518,13 @@ void TestOperationMenus::halftone() {
     QVERIFY(!w->Image1->stretch()); // the dots one for one
     QCOMPARE(w->Image1->image().size(), result.size());
     // A halftone of a halftone does nothing.
-    const QByteArray before = fixture::fileHash(w->program.workingPath);
+    const QByteArray before = fixture::fileHash(fixture::doc(*w).workingPath());
     driver::choose(w->menus.Demiton);
-    QCOMPARE(fixture::fileHash(w->program.workingPath), before);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), before);
     // Undo brings back the picture and its state.
     driver::choose(w->menus.defaire);
-    QCOMPARE(w->state.halftoneShown, qint16(0));
-    QCOMPARE(w->state.colourDepthLabel, label);
+    QCOMPARE(fixture::doc(*w).halftoneShown(), false);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), label);
 }
 
 void TestOperationMenus::negative() {
@@ -525,7 +532,7 @@ void TestOperationMenus::negative() {
     const QImage picture = fixture::pattern(33, 21, 8);
     QVERIFY(w.openPicture(picture));
     w->menus.travail->popup(QPoint(10, 10));
-    const imaging::DibHandle current = w->program.currentDib;
+    const imaging::DibHandle current = fixture::doc(*w).current();
     w->menus.negatif->trigger();
     w->menus.travail->hide();
     QImage inverted = fixture::same(picture);
@@ -533,9 +540,9 @@ void TestOperationMenus::negative() {
     QCOMPARE(fixture::workingPicture(*w), inverted);
     // The current picture is the inverted one, so the 8-bit option, which does not re-read the
     // file, reduces the negative and not the picture from before.
-    QVERIFY(w->program.currentDib != current);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), inverted);
-    QVERIFY(w->Text1->text().startsWith(w->state.openedPath));
+    QVERIFY(fixture::doc(*w).current() != current);
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), inverted);
+    QVERIFY(w->Text1->text().startsWith(fixture::doc(*w).openedPath()));
     driver::choose(w->menus.negatif);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
     driver::choose(w->menus.defaire);
@@ -552,7 +559,7 @@ void TestOperationMenus::negativeThenEightBitOption() {
     QImage inverted = fixture::same(picture);
     inverted.invertPixels();
     driver::choose(w->menus.huitbit);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("256"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("256"));
     QCOMPARE(fixture::workingPicture(*w), inverted);
 }
 
@@ -567,7 +574,7 @@ void TestOperationMenus::negativeOfPalettePicture() {
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, uint((x + 2 * y) % 4));
     QVERIFY(w.openPicture(picture, QStringLiteral("palette.bmp")));
-    QVERIFY(imaging::DIBBitsPerPixel(w->program.currentDib) <= 8);
+    QVERIFY(imaging::DIBBitsPerPixel(fixture::doc(*w).current()) <= 8);
     driver::choose(w->menus.negatif);
     QImage inverted = fixture::same(picture);
     inverted.invertPixels();
@@ -584,29 +591,29 @@ void TestOperationMenus::colourOptions() {
     driver::choose(w->menus.huitbit);
     QVERIFY(w->menus.huitbit->isChecked());
     QVERIFY(!w->menus.Gardervco->isChecked());
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("256"));
-    QVERIFY(w->state.fullColourDib != 0);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("256"));
+    QVERIFY(fixture::doc(*w).fullColourCopy() != 0);
     QVERIFY(w->Text1->text().endsWith(QStringLiteral("C: 256")));
     // "256" does nothing after the 8-bit option.
-    const QByteArray reducedFile = fixture::fileHash(w->program.workingPath);
+    const QByteArray reducedFile = fixture::fileHash(fixture::doc(*w).workingPath());
     driver::choose(w->menus.Deucen);
-    QCOMPARE(fixture::fileHash(w->program.workingPath), reducedFile);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), reducedFile);
     // Undo after the option goes back to the last operation's snapshot, not before the option.
     driver::choose(w->menus.Cadix);
     driver::choose(w->menus.Gardervco);
     QVERIFY(w->menus.Gardervco->isChecked());
     QVERIFY(!w->menus.huitbit->isChecked());
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture)); // unrotated, opened colours
     driver::choose(w->menus.defaire); // back to before the rotation, not to before the option
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(90, 70));
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("256"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("256"));
     // An option chosen again runs again; without a picture it only moves the check marks.
     Window empty;
     driver::choose(empty->menus.huitbit);
     QVERIFY(empty->menus.huitbit->isChecked());
     QVERIFY(!empty->menus.Gardervco->isChecked());
-    QCOMPARE(empty->state.fullColourDib, 0);
+    QCOMPARE(fixture::doc(*empty).fullColourCopy(), 0);
     QVERIFY(empty->Text1->isHidden()); // nothing ran
 }
 
@@ -616,14 +623,15 @@ void TestOperationMenus::openingWithEightBitOption() {
     const QString path = w.appDir.filePath(QStringLiteral("colours.bmp"));
     QVERIFY(fixture::pattern(70, 50, 13).save(path, "BMP"));
     driver::openThroughMenu(*w, path);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 256"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 256"));
     QVERIFY(w->Text1->text().endsWith(QStringLiteral("C:  256")));
-    QVERIFY(w->state.fullColourDib != 0);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->state.fullColourDib)), fixture::same(QImage(path)));
-    QVERIFY(imaging::DIBBitsPerPixel(w->program.currentDib) <= 8);
+    QVERIFY(fixture::doc(*w).fullColourCopy() != 0);
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).fullColourCopy())),
+             fixture::same(QImage(path)));
+    QVERIFY(imaging::DIBBitsPerPixel(fixture::doc(*w).current()) <= 8);
     // " 256" is not "256": the 256 item reduces to 255.
     driver::choose(w->menus.Deucen);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 255"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 255"));
 }
 
 QTEST_MAIN(TestOperationMenus)

@@ -1,11 +1,12 @@
 // "Confirmer" of the wave window on a real X server (Xvfb): the deformed picture is read back
 // from the clipboard by another process, xclip, as PNG and as BMP, while the main window's
 // clipboard watch has written it into the working file.
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
+#include "../support/xclip.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
-#include "operations/form4.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 
 #include <QGuiApplication>
@@ -16,30 +17,6 @@
 #include <QTimer>
 
 using fixture::Window;
-
-namespace {
-
-// Runs xclip to its end while this process goes on serving the clipboard; its output, empty
-// when it failed.
-QByteArray xclipOut(const QString& target) {
-    QProcess process;
-    process.start(QStringLiteral("xclip"),
-                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
-                   QStringLiteral("-t"), target});
-    if (!process.waitForStarted(5000)) return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-        QTest::qWait(20);
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
-}
-
-} // namespace
 
 class TestWaveClipboard : public QObject {
     Q_OBJECT
@@ -58,7 +35,7 @@ void TestWaveClipboard::confirmedPictureReachesOtherPrograms() {
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(90, 70, 6)));
     driver::choose(w->menus.Deform);
-    operations::Form4* wave = operations::WaveWindowOf(*w);
+    operations::WaveWindow* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     driver::drag(wave->VEnergy, {85});
     driver::drag(wave->HWave, {4});
@@ -66,12 +43,12 @@ void TestWaveClipboard::confirmedPictureReachesOtherPrograms() {
     const QImage result = fixture::same(wave->result());
     QTest::mouseClick(wave->Command1, Qt::LeftButton);
 
-    const QByteArray targets = xclipOut(QStringLiteral("TARGETS"));
+    const QByteArray targets = support::xclipData(QStringLiteral("TARGETS"));
     for (const char* type : {"image/png", "image/bmp"}) {
         QVERIFY2(targets.split('\n').contains(type), targets.constData());
-        QCOMPARE(fixture::same(QImage::fromData(xclipOut(QLatin1String(type)))), result);
+        QCOMPARE(fixture::same(QImage::fromData(support::xclipData(QLatin1String(type)))), result);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 5000);
     QCOMPARE(fixture::workingPicture(*w), result);
 }
 

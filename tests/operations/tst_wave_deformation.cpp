@@ -3,7 +3,7 @@
 // frame that keeps every pixel, and the preview as the full-size result scaled.
 #include "wave_reference.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "operations/wave_deformation.h"
 

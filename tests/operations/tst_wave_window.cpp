@@ -1,16 +1,16 @@
 // The wave window through the main window's menus, as a user drives it: the two items and their
-// guards, Form4 as it loads, the preview's size and place, the scroll bars and options moved by
-// user moves, "Confirmer" reaching the working file once through the clipboard watch,
-// "Annuler", the frame of "Image redimensionnée" and its undo, one window per main window, and
-// shut-down closing it. The offscreen platform's clipboard is this process's own, which is all
-// the watch looks at.
+// guards, WaveWindow as it loads, the preview's size and place, the scroll bars and options moved
+// by user moves, "Confirmer" reaching the working file once through the clipboard watch, "Annuler",
+// the frame of "Image redimensionnée" and its undo, one window per main window, and shut-down
+// closing it. The offscreen platform's clipboard is this process's own, which is all the watch
+// looks at.
 #include "../support/accessible_window.h"
-#include "menu_driver.h"
+#include "../support/menu_driver.h"
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
-#include "operations/form4.h"
 #include "operations/wave_deformation.h"
+#include "operations/wave_items.h"
 #include "operations/wave_window.h"
 #include "shell/controls.h"
 #include "shell/status_line.h"
@@ -25,7 +25,7 @@
 #include <QTimer>
 
 using fixture::Window;
-using operations::Form4;
+using operations::WaveWindow;
 
 namespace {
 
@@ -56,11 +56,11 @@ QImage framed(const QImage& picture) {
 // The wave window opened on a picture through "Dimension d'origine".
 struct Opened : Window {
     QImage picture;
-    Form4* wave = nullptr;
+    WaveWindow* wave = nullptr;
     explicit Opened(const QImage& shown = fixture::pattern(80, 60, 5)) : picture(shown) {
         if (!openPicture(picture)) return;
         driver::choose(form->menus.Deform);
-        wave = operations::WaveWindowOf(*form);
+        wave = fixture::operations(*form).wave.window.data();
     }
 };
 
@@ -98,15 +98,15 @@ void TestWaveWindow::refusedWithoutPicture() {
     QFETCH(QString, item);
     Window w;
     driver::choose(*w, item);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
-    QVERIFY(operations::WaveWindowOf(*w) == nullptr);
-    QVERIFY(!w->Timer1->isActive());
-    QVERIFY(!w->Timer2->isActive());
+    QCOMPARE(w->Text1->text(), shell::failureText);
+    QVERIFY(fixture::operations(*w).wave.window.data() == nullptr);
+    QVERIFY(!fixture::doc(*w).refresher().isActive());
+    QVERIFY(!fixture::compose(*w).exchange.isWatching());
 }
 
 void TestWaveWindow::windowAsLoaded() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     QVERIFY(f->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral(" Pour déformer l'image, déplacez les curseurs"));
@@ -117,8 +117,8 @@ void TestWaveWindow::windowAsLoaded() {
     QCOMPARE(f->palette().color(QPalette::Window), QColor(128, 128, 0));
     QVERIFY(f->font().bold());
     QCOMPARE(f->font().pointSizeF(), 12.0);
-    QCOMPARE(f->pos(), QPoint(40, 80)); // 600 twips from the left, 1200 from the top
-    QVERIFY(w->companionWindows.contains(f));
+    QCOMPARE(f->pos(), QPoint(40, 80));  // 600 twips from the left, 1200 from the top
+    QCOMPARE(f->parentWidget(), w.form); // shut-down closes it with the main window
     // The main window stays usable beside it.
     QCOMPARE(f->windowModality(), Qt::NonModal);
 
@@ -174,9 +174,9 @@ void TestWaveWindow::windowAsLoaded() {
     QCOMPARE(f->waveRendered, qint16(0));
     QCOMPARE(fixture::same(f->source()), fixture::same(w.picture));
     // The exchange with the window is on, with the undo snapshot of the picture shown.
-    QVERIFY(w->Timer1->isActive());
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(w->state.undoDib, w->program.currentDib);
+    QVERIFY(fixture::doc(*w).refresher().isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::doc(*w).undoPicture(), fixture::doc(*w).current());
 }
 
 void TestWaveWindow::previewSizeAndPlace_data() {
@@ -206,7 +206,7 @@ void TestWaveWindow::previewSizeAndPlace() {
 
 void TestWaveWindow::settingsRenderFromThePicture() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     const QImage& picture = w.picture;
     const int width = picture.width();
@@ -255,7 +255,7 @@ void TestWaveWindow::settingsRenderFromThePicture() {
 
 void TestWaveWindow::dragAppliesWhereItEnds() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     f->VEnergy->setSliderDown(true);
     f->VEnergy->setSliderPosition(90);
@@ -269,7 +269,7 @@ void TestWaveWindow::dragAppliesWhereItEnds() {
 
 void TestWaveWindow::accessibilitySetsScrollBars() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     // What a screen reader does: find the bar by its name and set its value.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f);
@@ -291,15 +291,15 @@ void TestWaveWindow::accessibilitySetsScrollBars() {
 
 void TestWaveWindow::confirmReachesWorkingFileOnce() {
     Opened w;
-    Form4* f = w.wave;
+    WaveWindow* f = w.wave;
     QVERIFY(f);
     driver::drag(f->VEnergy, {80});
     const QImage first = fixture::same(f->result());
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     QCOMPARE(fixture::same(QGuiApplication::clipboard()->image()), first);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::compose(*w).exchange.isWatching(), 2000);
     QCOMPARE(fixture::workingPicture(*w), first);
-    QVERIFY(w->Timer1->isActive()); // the display goes on following the file
+    QVERIFY(fixture::doc(*w).refresher().isActive()); // the display goes on following the file
     QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), first, 2000);
     QVERIFY(f->isVisible()); // the window stays
 
@@ -313,7 +313,7 @@ void TestWaveWindow::confirmReachesWorkingFileOnce() {
 
     // The next operation menu takes the confirmed picture; undo goes back to the one before.
     driver::openMenu(w->menus.image);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), first);
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), first);
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(w.picture));
 }
@@ -321,12 +321,12 @@ void TestWaveWindow::confirmReachesWorkingFileOnce() {
 void TestWaveWindow::confirmBeforeAnyRenderingDoesNothing() {
     Opened w;
     QVERIFY(w.wave);
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
     QTest::mouseClick(w.wave->Command1, Qt::LeftButton);
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
     QTest::qWait(700); // more than a tick: the watch has nothing to take and goes on
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(fixture::fileHash(w->program.workingPath), working);
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working);
 }
 
 void TestWaveWindow::frameCancelAndUndo() {
@@ -336,17 +336,17 @@ void TestWaveWindow::frameCancelAndUndo() {
     driver::choose(w->menus.Bordage);
     // The framed picture is in the working file at once, and it is the one the window deforms.
     QCOMPARE(fixture::workingPicture(*w), framed(picture));
-    Form4* wave = operations::WaveWindowOf(*w);
+    WaveWindow* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     QCOMPARE(fixture::same(wave->source()), framed(picture));
-    QVERIFY(w->Timer1->isActive());
+    QVERIFY(fixture::doc(*w).refresher().isActive());
     QTRY_COMPARE_WITH_TIMEOUT(fixture::same(w->Image1->fullPicture()), framed(picture), 2000);
 
     QTest::mouseClick(wave->Command2, Qt::LeftButton); // "Annuler"
-    QTRY_VERIFY(operations::WaveWindowOf(*w) == nullptr);
+    QTRY_VERIFY(fixture::operations(*w).wave.window.data() == nullptr);
     QCOMPARE(fixture::workingPicture(*w), framed(picture));
     driver::openMenu(w->menus.image);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), framed(picture));
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), framed(picture));
     driver::choose(w->menus.defaire);
     QCOMPARE(fixture::workingPicture(*w), fixture::same(picture));
 }
@@ -359,7 +359,7 @@ void TestWaveWindow::frameKeepsEveryPixel() {
             picture.setPixel(x, y, qRgb(8 * x + 1, 12 * y + 1, 200));
     QVERIFY(w.openPicture(picture));
     driver::choose(w->menus.Bordage);
-    Form4* wave = operations::WaveWindowOf(*w);
+    WaveWindow* wave = fixture::operations(*w).wave.window.data();
     QVERIFY(wave);
     driver::drag(wave->VEnergy, {0});
     driver::drag(wave->HEnergy, {100});
@@ -378,17 +378,17 @@ void TestWaveWindow::frameKeepsEveryPixel() {
 
 void TestWaveWindow::secondOpeningBringsTheSameWindow() {
     Opened w;
-    Form4* first = w.wave;
+    WaveWindow* first = w.wave;
     QVERIFY(first);
     driver::drag(first->VEnergy, {70});
     driver::choose(w->menus.Deform);
-    QCOMPARE(operations::WaveWindowOf(*w), first);
+    QCOMPARE(fixture::operations(*w).wave.window.data(), first);
     QCOMPARE(first->VEnergy->value(), 70); // not loaded again
     QCOMPARE(first->waveRendered, qint16(1));
-    QCOMPARE(w->findChildren<Form4*>().size(), 1);
+    QCOMPARE(w->findChildren<WaveWindow*>().size(), 1);
     QVERIFY(first->isVisible());
     // The item still starts the exchange with a new snapshot.
-    QVERIFY(w->Timer2->isActive());
+    QVERIFY(fixture::compose(*w).exchange.isWatching());
 }
 
 void TestWaveWindow::unreadableOrUnwritableWorkingFile_data() {
@@ -404,24 +404,24 @@ void TestWaveWindow::unreadableOrUnwritableWorkingFile() {
     QFETCH(bool, fullDisk);
     Window w;
     QVERIFY(w.openPicture(fixture::pattern(60, 40, 2)));
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
     if (fullDisk) {
         const fixture::FileSizeLimit limit(100);
         driver::choose(*w, item);
-        QCOMPARE(fixture::fileHash(w->program.workingPath), working); // the old file stays
+        QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working); // the old file stays
     } else {
-        QVERIFY(QFile::remove(w->program.workingPath));
+        QVERIFY(QFile::remove(fixture::doc(*w).workingPath()));
         QAction* action = driver::item(*w, item);
         QVERIFY(action);
         action->trigger(); // the item alone: the menu's reading would report the loss first
     }
-    QCOMPARE(w->Text1->text(), w->state.failureText);
-    QVERIFY(operations::WaveWindowOf(*w) == nullptr);
+    QCOMPARE(w->Text1->text(), shell::failureText);
+    QVERIFY(fixture::operations(*w).wave.window.data() == nullptr);
 }
 
 void TestWaveWindow::shutDownClosesTheWindow() {
     Opened w;
-    QPointer<Form4> wave = w.wave;
+    QPointer<WaveWindow> wave = w.wave;
     QVERIFY(wave);
     w->close();
     QTRY_VERIFY(wave.isNull());

@@ -6,7 +6,7 @@
 // no stand-in: a save writes a new file beside its target and renames it over the target, which as
 // root would replace the device itself.)
 
-#include "../shell/window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // print-progress window Form2, the failures, and the printer set-up dialog with its cancel.
 #include "../support/pdf_pages.h"
 
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "output/page_part.h"
 #include "output/print_progress.h"
@@ -50,16 +50,16 @@ QPrinter& pdfPrinter(Window& w, const QString& path) {
     return printer;
 }
 
-QList<output::Form2*> shownForm2(Window& w) {
-    QList<output::Form2*> shown;
-    for (output::Form2* form2 : w->findChildren<output::Form2*>())
+QList<output::PrintProgressWindow*> shownForm2(Window& w) {
+    QList<output::PrintProgressWindow*> shown;
+    for (output::PrintProgressWindow* form2 : w->findChildren<output::PrintProgressWindow*>())
         if (!form2->isHidden()) shown.append(form2);
     return shown;
 }
 
 // Runs the printer set-up, answering its dialog with `answer` while it is shown.
 void setUpPrinter(Window& w, const std::function<void(QPrintDialog&)>& answer) {
-    QTimer::singleShot(0, w.form.get(), [answer] {
+    QTimer::singleShot(0, w.form, [answer] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog2"));
@@ -135,14 +135,14 @@ void TestPrint::printsAtNaturalSize() {
     QVERIFY(w.openPicture(printable(640, 480)));
     const QString path = w.appDir.filePath(QStringLiteral("page.pdf"));
     const QPrinter& printer = pdfPrinter(w, path);
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
     // Printing re-reads the working file first, which ends a failure state.
-    w->Text1->setText(w->state.failureText);
+    w->Text1->setText(shell::failureText);
     driver::choose(w->menus.Impression);
-    QVERIFY(w->Text1->text() != w->state.failureText);
+    QVERIFY(w->Text1->text() != shell::failureText);
     QCOMPARE(shownForm2(w).size(), 1);
-    QCOMPARE(fixture::fileHash(w->program.workingPath), working);
-    QCOMPARE(w->state.undoDib, 0);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working);
+    QCOMPARE(fixture::doc(*w).undoPicture(), 0);
 
     QCOMPARE(pdf::pageCount(path), 1);
     const QList<pdf::Image> images = pdf::images(path);
@@ -173,7 +173,7 @@ void TestPrint::bigPictureSendsOnlyWhatLiesOnThePage() {
     const QString path = w.appDir.filePath(QStringLiteral("big.pdf"));
     const QPrinter& printer = pdfPrinter(w, path);
     driver::choose(w->menus.Impression);
-    QVERIFY(w->Text1->text() != w->state.failureText);
+    QVERIFY(w->Text1->text() != shell::failureText);
 
     const QRectF printableArea = printer.pageLayout().paintRect(QPageLayout::Point);
     const QSize onPage =
@@ -199,9 +199,9 @@ void TestPrint::printProgressWindow() {
     QVERIFY(w.openPicture(printable(64, 48)));
     pdfPrinter(w, w.appDir.filePath(QStringLiteral("small.pdf")));
     driver::choose(w->menus.Impression);
-    const QList<output::Form2*> shown = shownForm2(w);
+    const QList<output::PrintProgressWindow*> shown = shownForm2(w);
     QCOMPARE(shown.size(), 1);
-    output::Form2& form2 = *shown[0];
+    output::PrintProgressWindow& form2 = *shown[0];
     QCOMPARE(form2.objectName(), QStringLiteral("Form2"));
     QCOMPARE(form2.windowTitle(), QStringLiteral(" Print"));
     QVERIFY(form2.isWindow());
@@ -229,7 +229,7 @@ void TestPrint::printProgressWindow() {
     QCOMPARE(form2.Command1->text(), QStringLiteral("OK"));
     QCOMPARE(form2.Command1->geometry(), w->twips().toPixels(960, 1320, 972, 372));
 
-    QPointer<output::Form2> unloaded(&form2);
+    QPointer<output::PrintProgressWindow> unloaded(&form2);
     QTest::mouseClick(form2.Command1, Qt::LeftButton);
     QVERIFY(form2.isHidden());
     QTRY_VERIFY(unloaded.isNull());
@@ -268,7 +268,7 @@ void TestPrint::noticeShowsEveryWord() {
     QVERIFY(w.openPicture(printable(64, 48)));
     pdfPrinter(w, w.appDir.filePath(QStringLiteral("notice.pdf")));
     driver::choose(w->menus.Impression);
-    const QList<output::Form2*> shown = shownForm2(w);
+    const QList<output::PrintProgressWindow*> shown = shownForm2(w);
     QCOMPARE(shown.size(), 1);
     QLabel& label = *shown[0]->Label1;
     const QImage grab = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -308,7 +308,7 @@ void TestPrint::printingAgainKeepsOneForm2() {
     const QString second = w.appDir.filePath(QStringLiteral("second.pdf"));
     pdfPrinter(w, first);
     driver::choose(w->menus.Impression);
-    const QList<output::Form2*> once = shownForm2(w);
+    const QList<output::PrintProgressWindow*> once = shownForm2(w);
     QCOMPARE(once.size(), 1);
     pdfPrinter(w, second);
     driver::choose(w->menus.Impression);
@@ -316,7 +316,7 @@ void TestPrint::printingAgainKeepsOneForm2() {
     QCOMPARE(pdf::pageCount(first), 1);
     QCOMPARE(pdf::pageCount(second), 1);
 
-    QPointer<output::Form2> form2(once[0]);
+    QPointer<output::PrintProgressWindow> form2(once[0]);
     w->close();
     QVERIFY(form2.isNull() || form2->isHidden());
 }
@@ -328,7 +328,7 @@ void TestPrint::nothingPrintedWithoutPicture() {
     const QString path = w.appDir.filePath(QStringLiteral("none.pdf"));
     pdfPrinter(w, path);
     driver::choose(w->menus.Impression);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(!QFile::exists(path));
     QVERIFY(shownForm2(w).isEmpty());
 
@@ -336,7 +336,7 @@ void TestPrint::nothingPrintedWithoutPicture() {
     driver::openThroughMenu(*w, w.appDir.filePath(QStringLiteral("missing.bmp")));
     QVERIFY(w->Image1->isHidden());
     driver::choose(w->menus.Impression);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(!QFile::exists(path));
     QVERIFY(shownForm2(w).isEmpty());
 }
@@ -350,7 +350,7 @@ void TestPrint::nothingPrintedWithoutPrinter() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     QVERIFY(printer.outputFileName().isEmpty());
     driver::choose(w->menus.Impression);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
     QVERIFY(shownForm2(w).isEmpty());
 }

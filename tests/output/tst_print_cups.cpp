@@ -4,8 +4,8 @@
 #include "../support/pdf_pages.h"
 #include "cups_queue.h"
 
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "output/print_progress.h"
 #include "shell/controls.h"
@@ -35,7 +35,7 @@ QImage printable(int width, int height) {
 
 int shownForm2(Window& w) {
     int shown = 0;
-    for (output::Form2* form2 : w->findChildren<output::Form2*>())
+    for (output::PrintProgressWindow* form2 : w->findChildren<output::PrintProgressWindow*>())
         shown += form2->isHidden() ? 0 : 1;
     return shown;
 }
@@ -43,7 +43,7 @@ int shownForm2(Window& w) {
 // Runs the printer set-up and picks `printer` in its list of printers, then OK (accept) or
 // Cancel.
 void setUpPrinter(Window& w, const QString& printer, bool accept) {
-    QTimer::singleShot(0, w.form.get(), [printer, accept] {
+    QTimer::singleShot(0, w.form, [printer, accept] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
@@ -105,7 +105,7 @@ void TestPrintCups::printsOnePageAtNaturalSize() {
     setUpPrinter(w, queue.name, true);
     const QStringList before = queue.pdfFiles();
     driver::choose(w->menus.Impression);
-    QVERIFY(w->Text1->text() != w->state.failureText);
+    QVERIFY(w->Text1->text() != shell::failureText);
     QCOMPARE(shownForm2(w), 1);
     QVERIFY(queue.waitForPdfFiles(int(before.size()) + 1));
     QStringList files = queue.pdfFiles();
@@ -155,7 +155,7 @@ void TestPrintCups::stoppedQueuePrintsNothing() {
     driver::choose(w->menus.Impression);
     const QString status = w->Text1->text();
     QVERIFY(queue.setEnabled(true));
-    QCOMPARE(status, w->state.failureText);
+    QCOMPARE(status, shell::failureText);
     QCOMPARE(shownForm2(w), 0);
     QVERIFY(queue.waitForPdfFiles(0));
     QCOMPARE(queue.completedJobs(), jobs);
@@ -172,7 +172,7 @@ void TestPrintCups::removedQueuePrintsNothing() {
     QCOMPARE(w->CommonDialog2->printer().printerName(), gone.name);
     gone.stop();
     driver::choose(w->menus.Impression);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QCOMPARE(shownForm2(w), 0);
 }
 
@@ -183,7 +183,7 @@ void TestPrintCups::bigPhotoSendsOnlyWhatLiesOnThePage() {
     setUpPrinter(w, queue.name, true);
     const QStringList before = queue.pdfFiles();
     driver::choose(w->menus.Impression);
-    QVERIFY(w->Text1->text() != w->state.failureText);
+    QVERIFY(w->Text1->text() != shell::failureText);
     QVERIFY(queue.waitForPdfFiles(int(before.size()) + 1));
     QStringList files = queue.pdfFiles();
     for (const QString& file : before)

@@ -3,14 +3,14 @@
 // back pixel for pixel, the failures, and the dialog's name shared with opening.
 #include "full_disk.h"
 
-#include "../operations/menu_driver.h"
-#include "../shell/window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
-#include "document/open_dialog.h"
 #include "imaging/dib.h"
 #include "imaging/error_report.h"
 #include "output/save_name.h"
 #include "shell/controls.h"
+#include "shell/open_dialog.h"
 #include "shell/status_line.h"
 
 #include <QFileDialog>
@@ -50,9 +50,8 @@ struct DialogShown {
 void answerSaves(Window& w, const QString& folder, const QStringList& answers,
                  QList<DialogShown>& shown) {
     auto left = std::make_shared<QStringList>(answers);
-    shell::Form1* form = w.form.get();
-    document::OpenDialogOf(*w).saveScript = [=, &shown](const QString& filter,
-                                                        const QString& proposal) {
+    shell::MainWindow* form = w.form;
+    (*w).fileDialog.saveScript = [=, &shown](const QString& filter, const QString& proposal) {
         shown.append({filter, proposal, form->Text1->text()});
         const QString answer = left->isEmpty() ? QString() : left->takeFirst();
         if (answer == QLatin1String("=")) return proposal;
@@ -263,7 +262,7 @@ void TestSave::nameLoop() {
     if (!saved.isEmpty()) {
         QCOMPARE(w->Text1->text(), savedText + folder.filePath(saved));
         QCOMPARE(w->Text1->textColour(), shell::colours::darkBlue);
-        QVERIFY(w->Text1->isVisibleTo(w.form.get()));
+        QVERIFY(w->Text1->isVisibleTo(w.form));
     }
     // The dialog keeps the name chosen last, or the opened one when nothing was chosen.
     QString last = folder.filePath(QStringLiteral("photo.jpg"));
@@ -272,7 +271,7 @@ void TestSave::nameLoop() {
             last = shown.last().proposal;
         else if (!answer.isEmpty())
             last = folder.filePath(answer);
-    QCOMPARE(document::OpenDialogOf(*w).initialName, last);
+    QCOMPARE((*w).fileDialog.initialName, last);
 }
 
 // "Bmp" right after the negative writes the inverted picture: the negative writes the working
@@ -284,18 +283,18 @@ void TestSave::bitmapCopiesTheWorkingFile() {
     driver::choose(w->menus.negatif);
     const QString target = w.appDir.filePath(QStringLiteral("saved.bmp"));
     QVERIFY(QFile(target).open(QIODevice::WriteOnly)); // an older, empty file of that name
-    const imaging::DibHandle undoBefore = w->state.undoDib;
-    const QString labelBefore = w->state.colourDepthLabel;
+    const imaging::DibHandle undoBefore = fixture::doc(*w).undoPicture();
+    const QString labelBefore = fixture::doc(*w).colourDepthLabel();
     QList<DialogShown> shown;
     answerSaves(w, w.appDir.path(), {QStringLiteral("saved.bmp")}, shown);
     driver::choose(w->menus.Bitmap);
-    QCOMPARE(readWhole(target), readWhole(w->program.workingPath));
+    QCOMPARE(readWhole(target), readWhole(fixture::doc(*w).workingPath()));
     QImage inverted = fixture::same(picture);
     inverted.invertPixels();
     QCOMPARE(readBack(target), inverted);
     QCOMPARE(w->Text1->text(), savedText + target);
-    QCOMPARE(w->state.undoDib, undoBefore);
-    QCOMPARE(w->state.colourDepthLabel, labelBefore);
+    QCOMPARE(fixture::doc(*w).undoPicture(), undoBefore);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), labelBefore);
 }
 
 void TestSave::colourVariantsReduceOnce_data() {
@@ -332,7 +331,7 @@ void TestSave::colourVariantsReduceOnce() {
     answerSaves(w, w.appDir.path(), {cancelled ? QString() : QStringLiteral("=")}, shown);
     driver::choose(*w, item);
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral(" 255"));
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral(" 255"));
     const QImage reduced = fixture::workingPicture(*w);
     QVERIFY(distinctColours(fixture::same(picture)) > 255);
     QVERIFY(distinctColours(reduced) <= 255);
@@ -343,7 +342,6 @@ void TestSave::colourVariantsReduceOnce() {
         QVERIFY(w->cursor().shape() != Qt::WaitCursor);
     } else {
         QCOMPARE(w->Text1->text(), savedText + target);
-        QCOMPARE(w->state.tiffCompression, qint16(code));
     }
 
     if (!cancelled) {
@@ -375,17 +373,17 @@ void TestSave::colourVariantsKeepUnreducible() {
     Window w;
     QVERIFY(openAs(w, noise(60, 40), QStringLiteral("photo.bmp")));
     driver::choose(*w, before);
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
-    const QString label = w->state.colourDepthLabel;
-    const imaging::DibHandle undoBefore = w->state.undoDib;
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
+    const QString label = fixture::doc(*w).colourDepthLabel();
+    const imaging::DibHandle undoBefore = fixture::doc(*w).undoPicture();
     QList<DialogShown> shown;
     answerSaves(w, w.appDir.path(), {QStringLiteral("=")}, shown);
     driver::choose(*w, item);
     const QString target = w.appDir.filePath(QStringLiteral("photo.tif"));
     QCOMPARE(w->Text1->text(), savedText + target);
-    QCOMPARE(fixture::fileHash(w->program.workingPath), working);
-    QCOMPARE(w->state.colourDepthLabel, label);
-    QCOMPARE(w->state.undoDib, undoBefore);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), label);
+    QCOMPARE(fixture::doc(*w).undoPicture(), undoBefore);
     QCOMPARE(readBack(target), fixture::workingPicture(*w));
 }
 
@@ -413,17 +411,15 @@ void TestSave::monochromeVariantsLeaveThePicture() {
     const QImage picture = fixture::pattern(90, 70, 4);
     QVERIFY(openAs(w, picture, QStringLiteral("photo.bmp")));
     driver::choose(w->menus.Cadix); // something to undo
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
     const QImage view = w->Image1->image();
     const QString status = w->Text1->text();
-    const imaging::DibHandle undoBefore = w->state.undoDib;
+    const imaging::DibHandle undoBefore = fixture::doc(*w).undoPicture();
     QList<DialogShown> shown;
     answerSaves(w, w.appDir.path(), {QStringLiteral("=")}, shown);
     driver::choose(*w, item);
     const QString target = w.appDir.filePath(QStringLiteral("photo.tif"));
     QCOMPARE(w->Text1->text(), savedText + target);
-    QCOMPARE(w->state.tiffCompression, qint16(code));
-    QCOMPARE(w.program.reduceColourCount, 2);
 
     const QString info = tiffinfo(target);
     QVERIFY2(info.contains(QStringLiteral("Compression Scheme: %1\n").arg(scheme)),
@@ -432,13 +428,13 @@ void TestSave::monochromeVariantsLeaveThePicture() {
     const QImage turned = fixture::workingPicture(*w);
     QCOMPARE(readBack(target), bilevel(turned));
 
-    QCOMPARE(fixture::fileHash(w->program.workingPath), working);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working);
     QCOMPARE(w->Image1->image(), view);
-    QCOMPARE(w->state.colourDepthLabel, QStringLiteral("d'origine"));
-    QCOMPARE(w->state.undoDib, undoBefore);
-    QCOMPARE(fixture::same(imaging::DIBImage(w->program.currentDib)), turned);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), QStringLiteral("d'origine"));
+    QCOMPARE(fixture::doc(*w).undoPicture(), undoBefore);
+    QCOMPARE(fixture::same(imaging::DIBImage(fixture::doc(*w).current())), turned);
     // The status text of the picture comes back with the next refresh, unchanged.
-    shell::RefreshDisplay(*w);
+    fixture::doc(*w).refresh();
     QCOMPARE(w->Text1->text(), status);
 }
 
@@ -464,16 +460,16 @@ void TestSave::noNameNoSave() {
         driver::choose(w->menus.oui);
         QVERIFY(!QFile::exists(w.appDir.filePath(QStringLiteral("source.bmp"))));
     }
-    const QByteArray working = fixture::fileHash(w->program.workingPath);
-    const QString label = w->state.colourDepthLabel;
+    const QByteArray working = fixture::fileHash(fixture::doc(*w).workingPath());
+    const QString label = fixture::doc(*w).colourDepthLabel();
     QList<DialogShown> shown;
     answerSaves(w, w.appDir.path(), {QStringLiteral("=")}, shown);
     driver::choose(*w, item);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QCOMPARE(w->Text1->textColour(), shell::colours::darkRed);
     QVERIFY(shown.isEmpty());
-    QCOMPARE(fixture::fileHash(w->program.workingPath), working);
-    QCOMPARE(w->state.colourDepthLabel, label);
+    QCOMPARE(fixture::fileHash(fixture::doc(*w).workingPath()), working);
+    QCOMPARE(fixture::doc(*w).colourDepthLabel(), label);
 }
 
 void TestSave::unreadableWorkingFileSavesNothing_data() {
@@ -490,7 +486,7 @@ void TestSave::unreadableWorkingFileSavesNothing() {
     Window w;
     QVERIFY(openAs(w, noise(40, 30), QStringLiteral("photo.bmp")));
     {
-        QFile file(w->program.workingPath);
+        QFile file(fixture::doc(*w).workingPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
@@ -498,11 +494,11 @@ void TestSave::unreadableWorkingFileSavesNothing() {
     answerSaves(w, w.appDir.path(), {QStringLiteral("=")}, shown);
     driver::choose(*w, item);
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QVERIFY(w->cursor().shape() != Qt::WaitCursor);
     QVERIFY(!QFile::exists(w.appDir.filePath(QStringLiteral("photo.tif"))));
-    QCOMPARE(w->program.currentDib, 0);
-    QCOMPARE(readWhole(w->program.workingPath), QByteArray("not a picture"));
+    QCOMPARE(fixture::doc(*w).current(), 0);
+    QCOMPARE(readWhole(fixture::doc(*w).workingPath()), QByteArray("not a picture"));
 }
 
 void TestSave::failedWritesKeepOlderFile_data() {
@@ -534,7 +530,7 @@ void TestSave::failedWritesKeepOlderFile() {
         const fixture::FullDisk disk(name, older);
         answerSaves(w, w.appDir.path(), {disk.file(name)}, shown);
         driver::choose(*w, item);
-        QCOMPARE(w->Text1->text(), w->state.failureText);
+        QCOMPARE(w->Text1->text(), shell::failureText);
         QVERIFY(w->cursor().shape() != Qt::WaitCursor);
         QCOMPARE(readWhole(disk.file(name)), older);
         QCOMPARE(disk.files(), QStringList{name});
@@ -572,7 +568,7 @@ void TestSave::sharedDialogName() {
     QCOMPARE(filters, QStringList{QStringLiteral("Bitmap (*.bmp)")});
     QVERIFY(save);
     QVERIFY(noQuestion);
-    QCOMPARE(readWhole(kept), readWhole(w->program.workingPath));
+    QCOMPARE(readWhole(kept), readWhole(fixture::doc(*w).workingPath()));
     QCOMPARE(w->Text1->text(), savedText + kept);
 
     // The next save proposes the saved name, the next open offers it.
@@ -581,7 +577,7 @@ void TestSave::sharedDialogName() {
     driver::choose(w->menus.Gkat);
     QCOMPARE(shown.value(0).proposal, w.appDir.filePath(QStringLiteral("kept.tif")));
     QString offered;
-    document::OpenDialogOf(*w).script = [&](const QString&, const QString& initial) {
+    (*w).fileDialog.script = [&](const QString&, const QString& initial) {
         offered = initial;
         return QString();
     };

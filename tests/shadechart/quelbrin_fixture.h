@@ -2,7 +2,7 @@
 // Shared by the Quelbrin suites: a window at a chosen twips ratio, slider settings, and the
 // palette computed here independently, entry by entry, with single-precision steps.
 
-#include "shadechart/form1.h"
+#include "shadechart/shade_chart_window.h"
 #include "shadechart/swatch.h"
 
 #include <QColor>
@@ -22,12 +22,12 @@ using Rgb = std::array<int, 3>;
 
 struct Window {
     shadechart::QuelbrinValues values;
-    std::unique_ptr<shadechart::Form1> form;
+    std::unique_ptr<shadechart::ShadeChartWindow> form;
 
     explicit Window(double twipsPerPixel = 15.0) {
         values.twips.perPixelX = twipsPerPixel;
         values.twips.perPixelY = twipsPerPixel;
-        form = std::make_unique<shadechart::Form1>(values);
+        form = std::make_unique<shadechart::ShadeChartWindow>(values);
     }
     void setColours(const Rgb& left, const Rgb& right) {
         for (int i = 0; i < 3; ++i) {

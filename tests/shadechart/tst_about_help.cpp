@@ -1,12 +1,12 @@
-// The about and help windows: their looks, opening without blocking Form1, one window each,
-// the help text, and the program running until its last window closes.
+// The about and help windows: their looks, opening without blocking ShadeChartWindow, one window
+// each, the help text, and the program running until its last window closes.
 #include "../support/accessible_window.h"
 #include "quelbrin_fixture.h"
 
 #include "platform/twips.h"
-#include "shadechart/form2.h"
-#include "shadechart/form3.h"
+#include "shadechart/about_window.h"
 #include "shadechart/help_text.h"
+#include "shadechart/help_window.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -50,7 +50,7 @@ void AboutAndHelp::aboutWindow() {
     Window w;
     w.form->show();
     w.form->Command(3)->click();
-    QPointer<shadechart::Form2> about = w.form->OpenAbout();
+    QPointer<shadechart::AboutWindow> about = w.form->OpenAbout();
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), QString(" A propos"));
@@ -64,7 +64,7 @@ void AboutAndHelp::aboutWindow() {
     QCOMPARE(about->Command1->font().pointSizeF(), 12.0);
     QVERIFY(about->Command1->font().bold());
     verifyCentred(*about);
-    // Not modal: Form1 goes on working beside it.
+    // Not modal: ShadeChartWindow goes on working beside it.
     QCOMPARE(about->windowModality(), Qt::NonModal);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     w.form->Slider(1)->setValue(5);
@@ -72,7 +72,7 @@ void AboutAndHelp::aboutWindow() {
     // A second click brings the same window forward.
     w.form->Command(3)->click();
     QCOMPARE(w.form->OpenAbout(), about.data());
-    QCOMPARE(w.form->findChildren<shadechart::Form2*>().size(), 0);
+    QCOMPARE(w.form->findChildren<shadechart::AboutWindow*>().size(), 0);
 
     about->Command1->click();
     QVERIFY(!about->isVisible());
@@ -86,7 +86,7 @@ void AboutAndHelp::helpWindow() {
     Window w;
     w.form->show();
     w.form->Command(4)->click();
-    QPointer<shadechart::Form3> help = w.form->OpenHelp();
+    QPointer<shadechart::HelpWindow> help = w.form->OpenHelp();
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QString("Aide"));
@@ -171,7 +171,7 @@ void AboutAndHelp::helpTextFollowsTheOutline() {
 void AboutAndHelp::typedTextIsNotKept() {
     Window w;
     w.form->Command(4)->click();
-    QPointer<shadechart::Form3> help = w.form->OpenHelp();
+    QPointer<shadechart::HelpWindow> help = w.form->OpenHelp();
     help->Text1->moveCursor(QTextCursor::Start);
     QTest::keyClicks(help->Text1, "note ");
     QVERIFY(help->Text1->toPlainText().startsWith("note "));

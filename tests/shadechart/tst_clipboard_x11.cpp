@@ -3,6 +3,8 @@
 // quelbrin program itself starts centred at its design size.
 #include "quelbrin_fixture.h"
 
+#include "../support/xclip.h"
+
 #include "shadechart/chart_bitmap.h"
 
 #include "platform/temp_folder.h"
@@ -16,31 +18,6 @@
 #include <QTest>
 
 using namespace quelbrin_test;
-
-namespace {
-
-// Runs a program to its end while this process goes on serving the clipboard.
-QByteArray runServing(const QString& program, const QStringList& arguments, int* exitCode) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000)) return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-        QTest::qWait(20);
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
-}
-
-QByteArray readClipboard(const QString& target, int* exitCode) {
-    return runServing("xclip", {"-selection", "clipboard", "-o", "-t", target}, exitCode);
-}
-
-} // namespace
 
 class ClipboardX11 : public QObject {
     Q_OBJECT
@@ -74,7 +51,7 @@ void ClipboardX11::chartReachesAnotherProcess() {
     QTest::mouseClick(w.form->Command(1), Qt::LeftButton);
 
     int exitCode = -1;
-    const QByteArray data = readClipboard(target, &exitCode);
+    const QByteArray data = support::xclipOut(target, &exitCode);
     QCOMPARE(exitCode, 0);
     const QImage chart = QImage::fromData(data);
     QVERIFY2(!chart.isNull(), qPrintable(QString("%1 bytes").arg(data.size())));
@@ -94,7 +71,8 @@ void ClipboardX11::failedChartLeavesTheClipboardAlone() {
     owner.write("held by another program");
     owner.closeWriteChannel();
     int exitCode = -1;
-    QTRY_COMPARE(readClipboard("UTF8_STRING", &exitCode), QByteArray("held by another program"));
+    QTRY_COMPARE(support::xclipOut("UTF8_STRING", &exitCode),
+                 QByteArray("held by another program"));
 
     // The chart cannot be written: a folder stands where it goes.
     QFile::remove(shadechart::ChartPath());
@@ -104,7 +82,7 @@ void ClipboardX11::failedChartLeavesTheClipboardAlone() {
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     QTest::mouseClick(w.form->Command(1), Qt::LeftButton);
     QTest::qWait(200);
-    QCOMPARE(readClipboard("UTF8_STRING", &exitCode), QByteArray("held by another program"));
+    QCOMPARE(support::xclipOut("UTF8_STRING", &exitCode), QByteArray("held by another program"));
     QCOMPARE(exitCode, 0);
     QVERIFY(QDir().rmdir(shadechart::ChartPath()));
     owner.kill();
@@ -118,7 +96,8 @@ void ClipboardX11::programStartsCentredAtItsDesignSize() {
     QByteArray info;
     int exitCode = -1;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (info = runServing("xwininfo", {"-name", " Quelbrin"}, &exitCode), exitCode == 0), 15000);
+        (info = support::runServing("xwininfo", {"-name", " Quelbrin"}, &exitCode), exitCode == 0),
+        15000);
     quelbrin.terminate();
     quelbrin.waitForFinished();
 

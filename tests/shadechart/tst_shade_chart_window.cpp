@@ -1,5 +1,5 @@
-// Form1: its controls at their places, the start-up state, the 36-swatch gradient and the
-// sliders' live updates, on the real widgets.
+// ShadeChartWindow: its controls at their places, the start-up state, the 36-swatch gradient and
+// the sliders' live updates, on the real widgets.
 #include "../support/accessible_window.h"
 #include "quelbrin_fixture.h"
 

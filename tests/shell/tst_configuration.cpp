@@ -1,9 +1,8 @@
 // The configuration reader over real file contents, the decoding of the file's bytes, and where
 // the file is looked for.
-#include "dessin_notes_configuration.h"
+#include "../support/dessin_notes_configuration.h"
 
 #include "shell/configuration.h"
-#include "shell/main_window_state.h"
 
 #include "platform/install_layout.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 // What the reader leaves: the state's tables and the end actions that ran.
 struct Read {
-    shell::MainWindowState s;
+    shell::Configuration s;
     shell::ConfigurationEnds ends;
 };
 
@@ -36,7 +35,7 @@ QByteArray ended(int sections) {
 }
 
 QString probe(const Read& r, const QString& what) {
-    const shell::MainWindowState& c = r.s;
+    const shell::Configuration& c = r.s;
     const QStringList parts = what.split(QLatin1Char(':'));
     const auto cell = [&](auto& table) { return table[std::size_t(parts.value(1).toInt())]; };
     const QString kind = parts.value(0);
@@ -349,7 +348,7 @@ void TestConfiguration::shippedSample() {
     QFile file(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/Vistoral.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Read r = read(file.readAll());
-    const shell::MainWindowState& c = r.s;
+    const shell::Configuration& c = r.s;
     QCOMPARE(probe(r, "ended"), QStringLiteral("111"));
     QCOMPARE(c.programCaptions[1], QStringLiteral("Gimp"));
     QCOMPARE(c.programCaptions[0], QString()); // no comment line was taken for an entry

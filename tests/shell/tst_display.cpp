@@ -1,5 +1,5 @@
 // The status text, the fitting rule and RefreshDisplay on real working files.
-#include "window_fixture.h"
+#include "../support/document_window.h"
 
 #include "shell/controls.h"
 #include "shell/picture_buffer.h"
@@ -123,21 +123,21 @@ void TestDisplay::fitting() {
 }
 
 void TestDisplay::refreshShowsWorkingFile() {
-    fixture::Window w(fixture::screen(1024, 768));
+    fixture::DocumentWindow w(fixture::screen(1024, 768));
     const QImage picture = fixture::pattern(640, 480);
     QVERIFY(w.openPicture(picture, "chat.bmp"));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     const QString path = w.appDir.filePath("chat.bmp");
     QCOMPARE(f.Text1->text(), QStringLiteral("%1        480 x 640          %2 K       C: d'origine")
                                   .arg(path)
-                                  .arg(QFileInfo(f.program.workingPath).size() / 1000));
+                                  .arg(QFileInfo(fixture::doc(f).workingPath()).size() / 1000));
     QCOMPARE(f.Text1->textColour(), shell::colours::darkBlue);
     QVERIFY(!f.Text1->isHidden());
     QVERIFY(!f.Image1->isHidden());
     QVERIFY(!f.Image1->stretch());
-    QCOMPARE(f.state.pictureWidth, 9600);
-    QCOMPARE(f.state.pictureHeight, 7200);
-    QCOMPARE(f.state.displayScale, 1.f);
+    QCOMPARE(f.display.pictureWidthTwips(), 9600);
+    QCOMPARE(f.display.pictureHeightTwips(), 7200);
+    QCOMPARE(f.display.scale(), 1.f);
     QCOMPARE(f.Image1->size(), QSize(640, 480));
     QCOMPARE(fixture::same(f.Image1->image()), picture);
     QCOMPARE(fixture::same(f.Picture1->image()), picture);
@@ -148,12 +148,12 @@ void TestDisplay::refreshShowsWorkingFile() {
 }
 
 void TestDisplay::refreshFitsBigPicture() {
-    fixture::Window w(fixture::screen(800, 600));
+    fixture::DocumentWindow w(fixture::screen(800, 600));
     QVERIFY(w.openPicture(fixture::pattern(1600, 600)));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(f.Image1->stretch());
     const float scale = 1600.f * 15 / (0.9f * 12000.f);
-    QCOMPARE(f.state.displayScale, scale);
+    QCOMPARE(f.display.scale(), scale);
     QCOMPARE(f.Image1->size(), QSize(720, qRound(600 * 15 / scale / 15)));
     QCOMPARE(f.Image1->image().size(), f.Image1->size());
     QVERIFY(f.Text1->text().contains(QStringLiteral(" 600 x 1600 ")));
@@ -181,10 +181,10 @@ void TestDisplay::viewHasPictureSize() {
     QFETCH(float, tpp);
     QFETCH(int, width);
     QFETCH(int, height);
-    fixture::Window w(fixture::screen(1024, 768, tpp));
+    fixture::DocumentWindow w(fixture::screen(1024, 768, tpp));
     const QImage picture = fixture::pattern(width, height, 3);
     QVERIFY(w.openPicture(picture));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(!f.Image1->stretch());
     QCOMPARE(f.Image1->size(), QSize(width, height));
     // The window as the screen shows it: the view's place on it holds every pixel of the picture.
@@ -196,24 +196,24 @@ void TestDisplay::viewHasPictureSize() {
 }
 
 void TestDisplay::refreshFailsSilently() {
-    fixture::Window w;
-    shell::Form1& f = *w;
+    fixture::DocumentWindow w;
+    shell::MainWindow& f = *w;
     // No working file yet: nothing happens, Timer1 goes on ticking.
-    QFile::remove(f.program.workingPath);
-    shell::StatusLineClicked(f);
-    QVERIFY(f.Timer1->isActive());
-    shell::RefreshDisplay(f);
+    QFile::remove(fixture::doc(f).workingPath());
+    fixture::doc(f).refresher().start();
+    QVERIFY(fixture::doc(f).refresher().isActive());
+    fixture::doc(f).refresh();
     QVERIFY(f.Text1->isHidden());
     QVERIFY(f.Image1->isHidden());
 
     QVERIFY(w.openPicture(fixture::pattern(30, 20)));
     // A file the picture loader cannot read leaves the view and the status line as they were.
-    QFile junk(f.program.workingPath);
+    QFile junk(fixture::doc(f).workingPath());
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
-    shell::SetStatus(f, QStringLiteral("message"), shell::colours::darkRed);
-    shell::RefreshDisplay(f);
+    f.status.set(QStringLiteral("message"), shell::colours::darkRed);
+    fixture::doc(f).refresh();
     QCOMPARE(f.Text1->text(), QStringLiteral("message"));
     QCOMPARE(f.Image1->image().size(), QSize(30, 20));
 }
@@ -221,35 +221,35 @@ void TestDisplay::refreshFailsSilently() {
 void TestDisplay::bigFileStillDisplays() {
     // 5000 x 2200 at 24 bits is 33000054 bytes: more than 32767 K, which a 16-bit count of K
     // cannot hold. The picture still displays, with its true size in K.
-    fixture::Window w(fixture::screen(1024, 768));
+    fixture::DocumentWindow w(fixture::screen(1024, 768));
     QImage picture(5000, 2200, QImage::Format_RGB888);
     picture.fill(QColor(10, 200, 30));
     QVERIFY(w.openPicture(picture));
-    shell::Form1& f = *w;
-    QCOMPARE(QFileInfo(f.program.workingPath).size(), qint64(33000054));
+    shell::MainWindow& f = *w;
+    QCOMPARE(QFileInfo(fixture::doc(f).workingPath()).size(), qint64(33000054));
     QVERIFY(f.Text1->text().endsWith(
         QStringLiteral(" 2200 x 5000          33000 K       C: d'origine")));
     QVERIFY(!f.Image1->isHidden());
 }
 
 void TestDisplay::tickFollowsChangedFile() {
-    fixture::Window w;
-    shell::Form1& f = *w;
+    fixture::DocumentWindow w;
+    shell::MainWindow& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(64, 48, 1)));
     // Another program rewrites the working file with a picture of the same size and bytes, at
     // once (within the same second): the next tick must show it.
     const QImage second = fixture::pattern(64, 48, 2);
-    QVERIFY(second.save(f.program.workingPath, "BMP"));
-    shell::RefreshDisplay(f);
+    QVERIFY(second.save(fixture::doc(f).workingPath(), "BMP"));
+    fixture::doc(f).refresh();
     QCOMPARE(fixture::same(f.Image1->image()), second);
 
     // Rewritten in place with its old modification time put back: size and time are the same,
     // but the change time tells.
     const QImage third = fixture::pattern(64, 48, 3);
     struct stat before {};
-    QVERIFY(::stat(QFile::encodeName(f.program.workingPath).constData(), &before) == 0);
+    QVERIFY(::stat(QFile::encodeName(fixture::doc(f).workingPath()).constData(), &before) == 0);
     {
-        QFile file(f.program.workingPath);
+        QFile file(fixture::doc(f).workingPath());
         QVERIFY(file.open(QIODevice::ReadWrite));
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -257,47 +257,47 @@ void TestDisplay::tickFollowsChangedFile() {
         file.write(buffer.data());
     }
     const timespec times[2] = {before.st_atim, before.st_mtim};
-    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(f.program.workingPath).constData(), times, 0) ==
-            0);
-    shell::RefreshDisplay(f);
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(fixture::doc(f).workingPath()).constData(),
+                        times, 0) == 0);
+    fixture::doc(f).refresh();
     QCOMPARE(fixture::same(f.Image1->image()), third);
     QCOMPARE(fixture::same(f.Picture1->image()), third);
 }
 
 void TestDisplay::statusOperations() {
-    fixture::Window w;
-    shell::Form1& f = *w;
+    fixture::DocumentWindow w;
+    shell::MainWindow& f = *w;
     QVERIFY(f.Text1->isHidden());
 
     // Program missing while the status line is hidden: nothing shows, Timer1 stops.
-    f.Timer1->start();
-    shell::ShowProgramMissing(f);
+    fixture::doc(f).refresher().start();
+    f.status.showProgramMissing();
     QVERIFY(f.Text1->isHidden());
-    QVERIFY(!f.Timer1->isActive());
+    QVERIFY(!fixture::doc(f).refresher().isActive());
     QCOMPARE(f.Text1->text(), shell::programMissingText);
 
-    shell::ShowBusy(f);
+    f.status.showBusy();
     QCOMPARE(f.Text1->text(), QStringLiteral("Opération en cours. Patientez"));
     QCOMPARE(f.Text1->textColour(), shell::colours::darkRed);
     QVERIFY(!f.Text1->isHidden());
     QCOMPARE(f.cursor().shape(), Qt::WaitCursor);
-    QVERIFY(!shell::FailureShown(f));
+    QVERIFY(!f.status.failureShown());
 
-    shell::ShowFailure(f);
+    f.status.showFailure();
     QCOMPARE(f.Text1->text(), QStringLiteral("Exécution imposible"));
     QCOMPARE(f.Text1->textColour(), shell::colours::darkRed);
     QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
-    QVERIFY(shell::FailureShown(f));
+    QVERIFY(f.status.failureShown());
 
     // The missing-program message leaves pointer and visibility alone; a click on the status
     // line restarts Timer1, whose tick brings back the status text.
     QVERIFY(w.openPicture(fixture::pattern(20, 10)));
     const QString status = f.Text1->text();
-    shell::ShowBusy(f);
-    shell::ShowProgramMissing(f);
+    f.status.showBusy();
+    f.status.showProgramMissing();
     QCOMPARE(f.cursor().shape(), Qt::WaitCursor);
     QTest::mouseClick(f.Text1, Qt::LeftButton);
-    QVERIFY(f.Timer1->isActive());
+    QVERIFY(fixture::doc(f).refresher().isActive());
     QTRY_COMPARE_WITH_TIMEOUT(f.Text1->text(), status, 2000);
     QCOMPARE(f.Text1->textColour(), shell::colours::darkBlue);
 }

@@ -2,8 +2,8 @@
 // tooltip is the line the library added to ilerr.out, while the status text stays as it was; the
 // next result, and a failure the library had no part in, have none. Files are real malformed
 // pictures opened through "Fichiers" > "Ouvrir" > "Autres".
-#include "../operations/menu_driver.h"
-#include "window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
 #include "imaging/error_report.h"
 #include "shell/controls.h"
@@ -98,9 +98,9 @@ void TestFailureReason::failedWriteOfTheWorkingFile() {
         const fixture::FileSizeLimit limit(4096);
         driver::choose(w->menus.Cadix);
     }
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     const QString reason = lastReportLine();
-    QVERIFY2(reason.startsWith(QStringLiteral("WriteDIBToFile ") + w.program.workingPath),
+    QVERIFY2(reason.startsWith(QStringLiteral("WriteDIBToFile ") + fixture::doc(*w).workingPath()),
              qPrintable(reason));
     QCOMPARE(w->Text1->toolTip(), reason);
 
@@ -122,7 +122,7 @@ void TestFailureReason::failureWithoutTheLibraryHasNoReason() {
     // No picture is shown: opening "Image" fails without asking the library anything, so the
     // reason of the earlier failure is not given for this one.
     driver::openMenu(w->menus.image);
-    QCOMPARE(w->Text1->text(), w->state.failureText);
+    QCOMPARE(w->Text1->text(), shell::failureText);
     QCOMPARE(w->Text1->toolTip(), QString());
 }
 

@@ -2,7 +2,7 @@
 // them, so the window picks the widget under the pointer: a local file opens as one chosen in
 // the dialog of "Autres" (the first local file of several), anything else is refused while it is
 // dragged, so the pointer says no.
-#include "window_fixture.h"
+#include "../support/document_window.h"
 
 #include "shell/controls.h"
 #include "shell/file_drop.h"
@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QWindow>
 
-using fixture::Window;
+using Window = fixture::DocumentWindow;
 
 namespace {
 
@@ -86,7 +86,7 @@ void TestFileDrop::drops() {
     QFETCH(bool, moveOnly);
     QFETCH(QString, opened);
     Window w;
-    QVERIFY(w.started.ok);
+    QVERIFY(w.started);
     QDir folder(w.appDir.path());
     const QMap<QString, QSize> sizes{{"a", QSize(21, 13)}, {"b", QSize(8, 30)}};
     for (auto it = sizes.begin(); it != sizes.end(); ++it)
@@ -111,12 +111,11 @@ void TestFileDrop::drops() {
     }
 
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
     w->Text1->setText(QStringLiteral("Texte du statut"));
     w->Text1->show();
-    const QPoint at = where == "status line"
-                          ? w->Text1->mapTo(w.form.get(), w->Text1->rect().center())
-                          : w->canvas->mapTo(w.form.get(), w->canvas->rect().center());
+    const QPoint at = where == "status line" ? w->Text1->mapTo(w.form, w->Text1->rect().center())
+                                             : w->canvas->mapTo(w.form, w->canvas->rect().center());
     QCOMPARE(w->childAt(at), where == "status line" ? static_cast<QWidget*>(w->Text1)
                                                     : static_cast<QWidget*>(w->canvas));
 
@@ -126,7 +125,7 @@ void TestFileDrop::drops() {
     if (opened.isEmpty()) {
         QTest::qWait(50);
         QVERIFY(w->Image1->isHidden());
-        QCOMPARE(w->state.openedPath, QString());
+        QCOMPARE(fixture::doc(*w).openedPath(), QString());
         QCOMPARE(w->Text1->text(), QStringLiteral("Texte du statut")); // nothing pasted in it
         return;
     }
@@ -134,7 +133,7 @@ void TestFileDrop::drops() {
     QVERIFY(outcome.dropped);
     QCOMPARE(outcome.action, Qt::CopyAction);
     const QString path = folder.filePath(opened + ".bmp");
-    QTRY_COMPARE(w->state.openedPath, path);
+    QTRY_COMPARE(fixture::doc(*w).openedPath(), path);
     QVERIFY(!w->Image1->isHidden());
     QCOMPARE(fixture::workingPicture(*w),
              fixture::same(fixture::pattern(sizes[opened].width(), sizes[opened].height())));

@@ -1,12 +1,12 @@
 // The keyboard of the real main window: each standard key chooses its item as the mouse does (the
 // openings of the menus on the way first, then the item), Alt and a letter open each menu, and
 // the captions read by the accessibility layer and by Caption() stay the menus' own.
-#include "../operations/menu_driver.h"
-#include "window_fixture.h"
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
 
-#include "document/open_dialog.h"
 #include "shell/controls.h"
 #include "shell/menu_keys.h"
+#include "shell/open_dialog.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -18,7 +18,7 @@ using fixture::Window;
 namespace {
 
 // Shows the window and makes it the active one, where a key reaches the menu bar's shortcuts.
-bool activate(shell::Form1& form) {
+bool activate(shell::MainWindow& form) {
     form.show();
     QApplication::setActiveWindow(&form);
     return QTest::qWaitForWindowActive(&form);
@@ -67,10 +67,8 @@ void TestMenuKeys::keys() {
     Window w;
     QVERIFY(w.started.ok);
     // The dialogs the items show answer with a cancel.
-    document::OpenDialogOf(*w).script = [](const QString&, const QString&) { return QString(); };
-    document::OpenDialogOf(*w).saveScript = [](const QString&, const QString&) {
-        return QString();
-    };
+    (*w).fileDialog.script = [](const QString&, const QString&) { return QString(); };
+    (*w).fileDialog.saveScript = [](const QString&, const QString&) { return QString(); };
     QAction* action = nullptr;
     for (QAction* a : w->findChildren<QAction*>(item))
         if (a->menu() == nullptr) action = a;
@@ -99,12 +97,12 @@ void TestMenuKeys::openKeyOpensAPicture() {
     Window w;
     const QString path = w.appDir.filePath(QStringLiteral("photo.bmp"));
     QVERIFY(fixture::pattern(17, 11).save(path, "BMP"));
-    document::OpenDialogOf(*w).script = [path](const QString&, const QString&) { return path; };
-    w->Frame1->show(); // a panel open: opening "Ouvrir" hides it
+    (*w).fileDialog.script = [path](const QString&, const QString&) { return path; };
+    fixture::operations(*w).panels.Frame1->show(); // a panel open: opening "Ouvrir" hides it
     QVERIFY(activate(*w));
     QTest::keyClick(w->windowHandle(), Qt::Key_O, Qt::ControlModifier);
-    QVERIFY(w->Frame1->isHidden());
-    QCOMPARE(w->state.openedPath, path);
+    QVERIFY(fixture::operations(*w).panels.Frame1->isHidden());
+    QCOMPARE(fixture::doc(*w).openedPath(), path);
     QCOMPARE(fixture::workingPicture(*w).size(), QSize(17, 11));
     QVERIFY(w->Text1->text().startsWith(path));
 }

@@ -1,25 +1,11 @@
-#include "slider_panel.h"
+#include "slider_moves.h"
 
-#include "document/working_file.h"
-#include "shell/controls.h"
-#include "shell/main_window.h"
-#include "shell/status_line.h"
-
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include <memory>
 
-namespace operations {
-
-void OpenSliderPanel(shell::Form1& form, shell::PanelFrame* panel) {
-    document::TakeUndoSnapshot(form);
-    panel->show();
-}
-
-void StartFromPanelSnapshot(shell::Form1& form) {
-    shell::ShowBusy(form);
-    document::SetCurrent(form, form.state.undoDib);
-}
+namespace shell {
 
 // valueChanged comes for every change of the value but those made under a signal blocker; while
 // the handle is dragged with tracking on it follows the handle (isSliderDown() tells).
@@ -40,4 +26,14 @@ void OnUserMoveEnd(QSlider* slider, std::function<void(int)> apply) {
     });
 }
 
-} // namespace operations
+void OnEveryNotification(QSlider* slider, std::function<void()> apply) {
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, apply);
+    QObject::connect(slider, &QAbstractSlider::sliderReleased, slider, apply);
+}
+
+void SetQuietly(QSlider* slider, int value) {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(value);
+}
+
+} // namespace shell

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "about_window.h"
 
 #include "platform/accessible_window.h"
 #include "platform/fonts.h"
@@ -27,7 +27,8 @@ constexpr Line lines[] = {
 
 } // namespace
 
-Form2::Form2(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt::Window) {
+AboutWindow::AboutWindow(const platform::Twips& twips, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" A propos"));

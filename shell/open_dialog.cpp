@@ -1,12 +1,10 @@
 #include "open_dialog.h"
 
-#include "shell/main_window.h"
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 
-namespace document {
+namespace shell {
 
 QString QtNameFilters(const QString& filter) {
     const QStringList pieces = filter.split(QLatin1Char('|'));
@@ -22,16 +20,17 @@ QString QtNameFilters(const QString& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-OpenDialog::OpenDialog(QObject* parent) : QObject(parent) {
+OpenDialog::OpenDialog(QFileDialog& dialog, QObject* parent)
+    : QObject(parent), CommonDialog1(dialog) {
     setObjectName(QStringLiteral("OpenDialog"));
 }
 
-QString OpenDialog::choose(shell::Form1& form, const QString& filter) {
+QString OpenDialog::choose(const QString& filter) {
     QString chosen;
     if (script) {
         chosen = script(filter, initialName);
     } else {
-        QFileDialog* dialog = form.CommonDialog1;
+        QFileDialog* dialog = &CommonDialog1;
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(QtNameFilters(filter));
@@ -50,12 +49,12 @@ QString OpenDialog::choose(shell::Form1& form, const QString& filter) {
     return chosen;
 }
 
-QString OpenDialog::chooseSave(shell::Form1& form, const QString& filter, const QString& proposal) {
+QString OpenDialog::chooseSave(const QString& filter, const QString& proposal) {
     QString chosen;
     if (saveScript) {
         chosen = saveScript(filter, proposal);
     } else {
-        QFileDialog* dialog = form.CommonDialog1;
+        QFileDialog* dialog = &CommonDialog1;
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         // The name is taken as typed: the caller checks its extension and replaces an existing
@@ -72,11 +71,4 @@ QString OpenDialog::chooseSave(shell::Form1& form, const QString& filter, const 
     return chosen;
 }
 
-OpenDialog& OpenDialogOf(shell::Form1& form) {
-    auto* dialog =
-        form.findChild<OpenDialog*>(QStringLiteral("OpenDialog"), Qt::FindDirectChildrenOnly);
-    if (dialog == nullptr) dialog = new OpenDialog(&form);
-    return *dialog;
-}
-
-} // namespace document
+} // namespace shell

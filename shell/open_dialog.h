@@ -13,11 +13,9 @@
 
 #include <functional>
 
-namespace shell {
-class Form1;
-}
+class QFileDialog;
 
-namespace document {
+namespace shell {
 
 // "Description|pattern;pattern|Description|pattern" as the configuration writes filters, in
 // Qt's filter syntax: "Description (pattern pattern);;Description (pattern)". The list ends at the
@@ -34,24 +32,25 @@ public:
     // the name chosen ("" for a cancel).
     using SaveScript = std::function<QString(const QString& filter, const QString& proposal)>;
 
-    explicit OpenDialog(QObject* parent = nullptr);
+    // The window's QFileDialog, which the uses share.
+    explicit OpenDialog(QFileDialog& dialog, QObject* parent = nullptr);
 
     // Shows the dialog (or runs the script) and returns the name chosen, "" when cancelled. A
     // name chosen is offered again the next time; after initialName was emptied, the dialog
     // offers no name.
-    QString choose(shell::Form1& form, const QString& filter);
+    QString choose(const QString& filter);
 
     // Shows the save dialog (or runs saveScript) with the filter ("Bitmap|*.bmp") and the name
     // proposed, and returns the name chosen, "" when cancelled. It asks no question when the
     // name chosen exists and adds no extension to it. A name chosen becomes initialName.
-    QString chooseSave(shell::Form1& form, const QString& filter, const QString& proposal);
+    QString chooseSave(const QString& filter, const QString& proposal);
 
     QString initialName; // the name chosen last; emptied after the opened file was deleted
     Script script;
     SaveScript saveScript;
+
+private:
+    QFileDialog& CommonDialog1;
 };
 
-// The window's open dialog (made on first use, a child of the window).
-OpenDialog& OpenDialogOf(shell::Form1& form);
-
-} // namespace document
+} // namespace shell

@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "help_window.h"
 
 #include "help_text.h"
 #include "platform/accessible_window.h"
@@ -10,7 +10,8 @@
 
 namespace shadechart {
 
-Form3::Form3(const platform::Twips& twips, QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(const platform::Twips& twips, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Aide"));

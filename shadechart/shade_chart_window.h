@@ -15,28 +15,28 @@ class QSlider;
 
 namespace shadechart {
 
-class Form2;
-class Form3;
+class AboutWindow;
+class HelpWindow;
 class Swatch;
 
-// The state record of Form1.
-struct Form1State {
+// The state record of ShadeChartWindow.
+struct ShadeChartState {
     // The number of the swatch being computed, minus one.
     std::int16_t shadeIndex = 0;
 };
 
-// Quelbrin's main window: six sliders for the two extreme colours, their six value labels, the
-// grid of 36 swatches (the first three inside Frame1), four buttons and the hidden Image1 that
+// Quelbrin's main window, Form1: six sliders for the two extreme colours, their six value labels,
+// the grid of 36 swatches (the first three inside Frame1), four buttons and the hidden Image1 that
 // holds the chart bitmap. The window only builds and wires its controls; the handlers live in
 // shade_chart, palette_file and chart_bitmap.
-class Form1 : public QWidget {
+class ShadeChartWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(QuelbrinValues& values, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit ShadeChartWindow(QuelbrinValues& values, QWidget* parent = nullptr);
+    ~ShadeChartWindow() override;
 
     QuelbrinValues& values;
-    Form1State state;
+    ShadeChartState state;
 
     // Controls by their number, 1-based as their names: Slider(1) is Slider1.
     QSlider* Slider(int n) const { return sliders.at(n - 1); }
@@ -47,8 +47,8 @@ public:
     QLabel* Image1 = nullptr;
 
     // The about and help windows while they are open.
-    Form2* OpenAbout() const;
-    Form3* OpenHelp() const;
+    AboutWindow* OpenAbout() const;
+    HelpWindow* OpenHelp() const;
 
     // The window's outer size in twips.
     double OuterWidthTwips() const;
@@ -64,8 +64,8 @@ private:
     std::array<QLabel*, 6> labels{};
     std::array<QPushButton*, 4> commands{};
     std::array<Swatch*, 36> pictures{};
-    QPointer<Form2> about;
-    QPointer<Form3> help;
+    QPointer<AboutWindow> about;
+    QPointer<HelpWindow> help;
 };
 
 } // namespace shadechart

@@ -1,8 +1,8 @@
-#include "form1.h"
+#include "shade_chart_window.h"
 
-#include "form2.h"
-#include "form3.h"
+#include "about_window.h"
 #include "frame_box.h"
+#include "help_window.h"
 #include "platform/accessible_window.h"
 #include "platform/fonts.h"
 #include "platform/twips_placement.h"
@@ -62,7 +62,7 @@ void SetColour(QWidget& control, QPalette::ColorRole role, const QColor& colour)
 
 } // namespace
 
-Form1::Form1(QuelbrinValues& values, QWidget* parent)
+ShadeChartWindow::ShadeChartWindow(QuelbrinValues& values, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -82,28 +82,29 @@ Form1::Form1(QuelbrinValues& values, QWidget* parent)
     SliderChanged(*this, 4);
 }
 
-Form1::~Form1() {
+ShadeChartWindow::~ShadeChartWindow() {
     // The about and help windows are windows of their own (an open one keeps the program
-    // running after Form1 closes); they go with it when Form1 itself is destroyed.
+    // running after ShadeChartWindow closes); they go with it when ShadeChartWindow itself is
+    // destroyed.
     delete about;
     delete help;
 }
 
-Form2* Form1::OpenAbout() const {
+AboutWindow* ShadeChartWindow::OpenAbout() const {
     return about;
 }
-Form3* Form1::OpenHelp() const {
+HelpWindow* ShadeChartWindow::OpenHelp() const {
     return help;
 }
 
-double Form1::OuterWidthTwips() const {
+double ShadeChartWindow::OuterWidthTwips() const {
     return values.twips.fromPixelsX(width());
 }
-double Form1::OuterHeightTwips() const {
+double ShadeChartWindow::OuterHeightTwips() const {
     return values.twips.fromPixelsY(height());
 }
 
-void Form1::BuildControls() {
+void ShadeChartWindow::BuildControls() {
     const platform::Twips& t = values.twips;
     const QFont captionFont = platform::serifFont(8.25, true);
 
@@ -176,24 +177,24 @@ void Form1::BuildControls() {
     Image1->hide();
 }
 
-void Form1::WireEvents() {
+void ShadeChartWindow::WireEvents() {
     for (int n = 1; n <= 6; ++n)
         connect(Slider(n), &QSlider::valueChanged, this, [this, n] { SliderChanged(*this, n); });
     connect(Command(1), &QPushButton::clicked, this, [this] { BuildShadeChart(*this); });
     connect(Command(2), &QPushButton::clicked, this, &QWidget::close);
-    connect(Command(3), &QPushButton::clicked, this, &Form1::ShowAbout);
-    connect(Command(4), &QPushButton::clicked, this, &Form1::ShowHelp);
+    connect(Command(3), &QPushButton::clicked, this, &ShadeChartWindow::ShowAbout);
+    connect(Command(4), &QPushButton::clicked, this, &ShadeChartWindow::ShowHelp);
 }
 
-void Form1::ShowAbout() {
-    if (!about) about = new Form2(values.twips);
+void ShadeChartWindow::ShowAbout() {
+    if (!about) about = new AboutWindow(values.twips);
     about->show();
     about->raise();
     about->activateWindow();
 }
 
-void Form1::ShowHelp() {
-    if (!help) help = new Form3(values.twips);
+void ShadeChartWindow::ShowHelp() {
+    if (!help) help = new HelpWindow(values.twips);
     help->show();
     help->raise();
     help->activateWindow();

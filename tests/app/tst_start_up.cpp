@@ -1,11 +1,10 @@
 // The main window as start-up leaves it, its controls and menus, HidePanels and the frame
 // clicks, and shut-down.
-#include "window_fixture.h"
+#include "../support/window_fixture.h"
 
 #include "app/shut_down.h"
 #include "shell/controls.h"
 #include "shell/display.h"
-#include "shell/hide_panels.h"
 #include "shell/menu_keys.h"
 #include "shell/picture_buffer.h"
 #include "shell/status_line.h"
@@ -69,15 +68,15 @@ void TestStartUp::positions() {
     QFETCH(QRect, workArea);
     fixture::Window w(fixture::screen(widthPixels, heightPixels, tpp, workArea));
     QVERIFY(w.started.ok);
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     // The window covers the work area, which is the whole screen when the desktop keeps no part
     // of it; every place below is computed in twips from its size.
     const QRect covered = workArea.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workArea;
     const float width = float(covered.width()) * tpp;
-    QCOMPARE(f.state.twipsPerPixelX, tpp);
-    QCOMPARE(f.state.twipsPerPixelY, tpp);
-    QCOMPARE(f.windowWidthTwips, width);
-    QCOMPARE(f.windowHeightTwips, float(covered.height()) * tpp);
+    QCOMPARE(f.layout.twipsPerPixelX, tpp);
+    QCOMPARE(f.layout.twipsPerPixelY, tpp);
+    QCOMPARE(f.layout.widthTwips, width);
+    QCOMPARE(f.layout.heightTwips, float(covered.height()) * tpp);
     QCOMPARE(f.size(), covered.size());
     QCOMPARE(f.pos(), covered.topLeft());
 
@@ -85,78 +84,82 @@ void TestStartUp::positions() {
     // Edges are converted, not sizes: 500 + 14360 twips end at pixel 991 at 15 twips per pixel.
     const platform::Twips twips{tpp, tpp};
     QCOMPARE(f.Text1->geometry(), twips.toPixels(500, 60, width - 1000, 288));
-    for (QWidget* frame : {static_cast<QWidget*>(f.Frame1), static_cast<QWidget*>(f.Frame2),
-                           static_cast<QWidget*>(f.Frame3)})
+    for (QWidget* frame : {static_cast<QWidget*>(fixture::operations(f).panels.Frame1),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame2),
+                           static_cast<QWidget*>(fixture::operations(f).panels.Frame3)})
         QCOMPARE(platform::twipsPlace(*frame), QRectF((width - 5055) / 2, 400, 5055, 975));
-    QCOMPARE(platform::twipsPlace(*f.Frame4), QRectF(20, 600, 4695, 5175));
-    QCOMPARE(platform::twipsPlace(*f.Frame6), QRectF(20, 600, 5775, 3735));
+    QCOMPARE(platform::twipsPlace(*fixture::compose(f).colourPanel.Frame4),
+             QRectF(20, 600, 4695, 5175));
+    QCOMPARE(platform::twipsPlace(*fixture::compose(f).mergePanel.Frame6),
+             QRectF(20, 600, 5775, 3735));
     // Controls inside the frames follow the screen's twips per pixel too.
-    QCOMPARE(f.Slider1->geometry(), twips.toPixels(120, 360, 4815, 495));
+    QCOMPARE(fixture::operations(f).panels.Slider1->geometry(),
+             twips.toPixels(120, 360, 4815, 495));
 }
 
 void TestStartUp::startState() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QCOMPARE(f.windowTitle(), QStringLiteral(" Manipulation d'images avec divers logiciels"));
     QVERIFY(f.Text1->isHidden());
     QVERIFY(f.Image1->isHidden());
-    for (QWidget* frame : {static_cast<QWidget*>(f.Frame1), static_cast<QWidget*>(f.Frame2),
-                           static_cast<QWidget*>(f.Frame3), static_cast<QWidget*>(f.Frame4),
-                           static_cast<QWidget*>(f.Frame6)})
+    for (QWidget* frame : fixture::panelFrames(f))
         QVERIFY(frame->isHidden());
-    QVERIFY(!f.Slider1->isHidden());
+    QVERIFY(!fixture::operations(f).panels.Slider1->isHidden());
     QVERIFY(!f.Picture1->visible);
-    QVERIFY(!f.Picture2->visible);
     QVERIFY(f.Picture1->autoSize);
-    for (QTimer* timer : {f.Timer1, f.Timer2, f.Timer3}) {
+    for (const char* name : {"Timer1", "Timer2", "Timer3"}) {
+        auto* timer = f.findChild<QTimer*>(QString::fromLatin1(name));
+        QVERIFY2(timer, name);
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), 500);
     }
-    QCOMPARE(f.Slider1->value(), 100);
-    QCOMPARE(f.Slider2->value(), 255);
-    QCOMPARE(f.Slider3->value(), 100);
-    QCOMPARE(f.Slider7->value(), 100);
+    QCOMPARE(fixture::operations(f).panels.Slider1->value(), 100);
+    QCOMPARE(fixture::operations(f).panels.Slider2->value(), 255);
+    QCOMPARE(fixture::operations(f).panels.Slider3->value(), 100);
+    QCOMPARE(fixture::operations(f).panels.Slider7->value(), 100);
     QVERIFY(f.menus.Gardervco->isChecked());
     QVERIFY(!f.menus.huitbit->isChecked());
-    QCOMPARE(f.state.failureText, QStringLiteral("Exécution imposible"));
-    QCOMPARE(f.state.appDir, w.appDir.path() + "/");
-    QCOMPARE(f.program.workingPath, platform::tempFile("tmp.bmp"));
-    QCOMPARE(f.program.workingFormat, qint16(0));
+    QCOMPARE(shell::failureText, QStringLiteral("Exécution imposible"));
+    QCOMPARE(fixture::configuration(f).appDir, w.appDir.path() + "/");
+    QCOMPARE(fixture::doc(f).workingPath(), platform::tempFile("tmp.bmp"));
     QVERIFY(QFileInfo(platform::tempFolder()).isDir());
-    QCOMPARE(f.program.currentDib, 0);
-    QCOMPARE(f.state.displayScale, 0.f);
+    QCOMPARE(fixture::doc(f).current(), 0);
+    QCOMPARE(f.display.scale(), 0.f);
 }
 
 void TestStartUp::controlsUnderTheirNames() {
     fixture::Window w;
-    shell::Form1& f = *w;
-    const char* widgets[] = {"Text1",    "Image1",  "Image3",   "Frame1",   "Slider1",  "Frame2",
-                             "Slider2",  "Frame3",  "Slider7",  "Slider3",  "Frame4",   "Label1",
-                             "Label2",   "Label3",  "Slider4",  "Slider5",  "Slider6",  "Frame5",
-                             "Option1",  "Option6", "Picture3", "Image2",   "Command1", "Command2",
-                             "Frame6",   "Frame7",  "Option7",  "Option12", "Command3", "Command4",
-                             "Command5", "Label4",  "Picture4"};
+    shell::MainWindow& f = *w;
+    const char* widgets[] = {
+        "Text1",   "Image1",   "Frame1",   "Slider1",  "Frame2",   "Slider2",  "Frame3",  "Slider7",
+        "Slider3", "Frame4",   "Label1",   "Label2",   "Label3",   "Slider4",  "Slider5", "Slider6",
+        "Frame5",  "Option1",  "Option6",  "Picture3", "Command1", "Command2", "Frame6",  "Frame7",
+        "Option7", "Option12", "Command3", "Command4", "Command5", "Label4",   "Picture4"};
     for (const char* name : widgets)
         QVERIFY2(f.findChild<QWidget*>(QString::fromLatin1(name)), name);
-    for (const char* name : {"Picture1", "Picture2", "Picture5", "CommonDialog1", "CommonDialog2",
-                             "Timer1", "Timer2", "Timer3"})
+    for (const char* name :
+         {"Picture1", "CommonDialog1", "CommonDialog2", "Timer1", "Timer2", "Timer3"})
         QVERIFY2(f.findChild<QObject*>(QString::fromLatin1(name)), name);
     // Controls without a caption carry their name for the accessibility layer.
     for (const char* name : {"Text1", "Image1", "Slider2", "Slider6", "Picture3", "Picture4"})
         QCOMPARE(f.findChild<QWidget*>(QString::fromLatin1(name))->accessibleName(),
                  QString::fromLatin1(name));
-    QCOMPARE(f.Frame1->title(), QStringLiteral("Ajustement de la Luminosité"));
-    QCOMPARE(f.Frame2->title(), QStringLiteral("De 2 à 256 couleurs"));
-    QCOMPARE(f.Frame3->title(), QStringLiteral("Zoom (10% à 200%)"));
-    QCOMPARE(f.Frame6->title(), QStringLiteral("Fusion de deux images"));
-    QCOMPARE(f.Option[3]->text(), QStringLiteral("Négatif (Positif ou Positif)"));
-    QCOMPARE(f.Option[11]->text(), QStringLiteral("Positif et/ou Positif"));
-    QCOMPARE(f.Command3->text(), QStringLiteral("Charger la seconde image"));
-    QCOMPARE(f.Slider2->minimum(), 2);
-    QCOMPARE(f.Slider2->maximum(), 256);
-    QCOMPARE(f.Slider4->orientation(), Qt::Vertical);
-    QCOMPARE(f.Slider4->maximum(), 255);
-    QCOMPARE(f.Slider7->minimum(), 10);
+    QCOMPARE(fixture::operations(f).panels.Frame1->title(),
+             QStringLiteral("Ajustement de la Luminosité"));
+    QCOMPARE(fixture::operations(f).panels.Frame2->title(), QStringLiteral("De 2 à 256 couleurs"));
+    QCOMPARE(fixture::operations(f).panels.Frame3->title(), QStringLiteral("Zoom (10% à 200%)"));
+    QCOMPARE(fixture::compose(f).mergePanel.Frame6->title(),
+             QStringLiteral("Fusion de deux images"));
+    QCOMPARE(fixture::option(f, 3)->text(), QStringLiteral("Négatif (Positif ou Positif)"));
+    QCOMPARE(fixture::option(f, 11)->text(), QStringLiteral("Positif et/ou Positif"));
+    QCOMPARE(fixture::compose(f).mergePanel.Command3->text(),
+             QStringLiteral("Charger la seconde image"));
+    QCOMPARE(fixture::operations(f).panels.Slider2->minimum(), 2);
+    QCOMPARE(fixture::operations(f).panels.Slider2->maximum(), 256);
+    QCOMPARE(fixture::compose(f).colourPanel.Slider4->orientation(), Qt::Vertical);
+    QCOMPARE(fixture::compose(f).colourPanel.Slider4->maximum(), 255);
+    QCOMPARE(fixture::operations(f).panels.Slider7->minimum(), 10);
 }
 
 void TestStartUp::menuTree_data() {
@@ -229,7 +232,7 @@ void TestStartUp::menuTree() {
 
 void TestStartUp::configuredCaptions() {
     fixture::Window w; // Dessin, £Notes and a Jpeg converter
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QCOMPARE(f.menus.Divers->actions().size(), 40);
     QCOMPARE(f.menus.T[1]->text(), QStringLiteral("Dessin"));
     QCOMPARE(f.menus.T[2]->text(), QStringLiteral("£Notes"));
@@ -238,30 +241,33 @@ void TestStartUp::configuredCaptions() {
     QCOMPARE(f.menus.E[1]->text(), QStringLiteral("Jpeg (convertisseur)"));
     QCOMPARE(f.menus.E[10]->objectName(), QStringLiteral("E10"));
     QVERIFY(f.menus.E[10]->isEnabled());
-    QCOMPARE(f.state.programCommands[1], QStringLiteral("c:\\outils\\dessin.exe"));
-    QCOMPARE(f.state.extensionLists[1], QStringLiteral("-bmp-jpg-ico-"));
-    QCOMPARE(f.state.openFilter, QStringLiteral("Images|*.bmp;*.jpg;*.gif|Icônes|*.ico||||||||"));
-    QCOMPARE(f.state.picConverterCommand, QStringLiteral("c:\\outils\\pic2clip.exe"));
+    QCOMPARE(fixture::configuration(f).programCommands[1],
+             QStringLiteral("c:\\outils\\dessin.exe"));
+    QCOMPARE(fixture::configuration(f).extensionLists[1], QStringLiteral("-bmp-jpg-ico-"));
+    QCOMPARE(fixture::configuration(f).openFilter,
+             QStringLiteral("Images|*.bmp;*.jpg;*.gif|Icônes|*.ico||||||||"));
+    QCOMPARE(fixture::configuration(f).picConverterCommand,
+             QStringLiteral("c:\\outils\\pic2clip.exe"));
 }
 
 void TestStartUp::configurationEndingEarly() {
     fixture::Window w(fixture::screen(1024, 768), "1=Dessin\n2=Notes\n");
     QVERIFY(w.started.ok);
     QCOMPARE(w->menus.T[1]->text(), QString());
-    QCOMPARE(w->state.programCaptions[1], QStringLiteral("Dessin"));
+    QCOMPARE(w.bench->configuration.programCaptions[1], QStringLiteral("Dessin"));
     QCOMPARE(w->menus.E[1]->text(), QString());
 }
 
 void TestStartUp::missingConfiguration() {
-    shell::ProgramValues program;
-    shell::Form1 form(program);
+    app::Workbench bench;
+    shell::MainWindow& form = bench.window;
     QTemporaryDir root;
     app::StartUpEnvironment environment;
     environment.appDir = root.filePath("prefix/bin") + "/";
     environment.configHome = root.filePath("home");
     environment.configDirs = {root.filePath("system1"), root.filePath("system2")};
     environment.screen = fixture::screen(1024, 768);
-    const app::StartUpResult result = app::StartUp(form, environment);
+    const app::StartUpResult result = app::StartUp(bench, environment);
     QVERIFY(!result.ok);
     // Every place looked at is named, one a line, after the message's own text.
     const QStringList places = {
@@ -278,51 +284,52 @@ void TestStartUp::missingConfiguration() {
                           places.join(QLatin1Char('\n')));
     // Start-up stopped at the configuration: the window was neither laid out nor given its
     // working file.
-    QCOMPARE(form.state.twipsPerPixelX, 0.f);
-    QVERIFY(form.program.workingPath.isEmpty());
-    QVERIFY(form.state.failureText.isEmpty());
+    QCOMPARE(form.layout.widthTwips, 0.f);
+    QVERIFY(bench.document().workingPath().isEmpty());
 }
 
 void TestStartUp::hidePanelsAndFrameClicks() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
-    for (QWidget* frame : {static_cast<QWidget*>(f.Frame1), static_cast<QWidget*>(f.Frame2),
-                           static_cast<QWidget*>(f.Frame3), static_cast<QWidget*>(f.Frame4),
-                           static_cast<QWidget*>(f.Frame6)})
+    QVERIFY(w.openPicture(fixture::pattern(20, 10)));
+    for (QWidget* frame : fixture::panelFrames(f))
         frame->show();
-    f.Slider1->setValue(3);
-    f.Slider2->setValue(7);
-    f.Slider4->setValue(9);
-    f.Timer1->start();
-    f.Timer2->start();
-    f.Timer3->start();
-    shell::HidePanels(f);
-    QVERIFY(f.Frame1->isHidden() && f.Frame2->isHidden() && f.Frame3->isHidden() &&
-            f.Frame4->isHidden() && f.Frame6->isHidden());
-    QCOMPARE(f.Slider1->value(), 100);
-    QCOMPARE(f.Slider2->value(), 255);
-    QCOMPARE(f.Slider4->value(), 9);
-    QVERIFY(!f.Timer1->isActive() && !f.Timer2->isActive() && !f.Timer3->isActive());
+    fixture::operations(f).panels.Slider1->setValue(3);
+    fixture::operations(f).panels.Slider2->setValue(7);
+    fixture::compose(f).colourPanel.Slider4->setValue(9);
+    QVERIFY(w.compose().exchange.begin()); // the display refresher and the clipboard watch
+    fixture::documentPart(f).converterWatch.start();
+    f.hidePanels();
+    QVERIFY(fixture::operations(f).panels.Frame1->isHidden() &&
+            fixture::operations(f).panels.Frame2->isHidden() &&
+            fixture::operations(f).panels.Frame3->isHidden() &&
+            fixture::compose(f).colourPanel.Frame4->isHidden() &&
+            fixture::compose(f).mergePanel.Frame6->isHidden());
+    QCOMPARE(fixture::operations(f).panels.Slider1->value(), 100);
+    QCOMPARE(fixture::operations(f).panels.Slider2->value(), 255);
+    QCOMPARE(fixture::compose(f).colourPanel.Slider4->value(), 9);
+    QVERIFY(!fixture::doc(f).refresher().isActive() && !fixture::compose(f).exchange.isWatching() &&
+            !fixture::documentPart(f).converterWatch.isActive());
 
     // A double click hides Frame2 and Frame3; a click hides Frame4; Frame1 runs HidePanels.
     const QPoint surface(5, 5); // the frame's own surface, outside its controls
-    f.Frame2->show();
-    f.Frame3->show();
-    QTest::mouseDClick(f.Frame2, Qt::LeftButton, {}, surface);
-    QVERIFY(f.Frame2->isHidden());
-    QTest::mouseClick(f.Frame3, Qt::LeftButton, {}, surface);
-    QVERIFY(!f.Frame3->isHidden());
-    QTest::mouseDClick(f.Frame3, Qt::LeftButton, {}, surface);
-    QVERIFY(f.Frame3->isHidden());
-    f.Frame4->show();
-    QTest::mouseClick(f.Frame4, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(f.Frame4->isHidden());
-    f.Frame1->show();
-    f.Timer2->start();
-    QTest::mouseClick(f.Frame1, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(f.Frame1->isHidden());
-    QVERIFY(!f.Timer2->isActive());
+    fixture::operations(f).panels.Frame2->show();
+    fixture::operations(f).panels.Frame3->show();
+    QTest::mouseDClick(fixture::operations(f).panels.Frame2, Qt::LeftButton, {}, surface);
+    QVERIFY(fixture::operations(f).panels.Frame2->isHidden());
+    QTest::mouseClick(fixture::operations(f).panels.Frame3, Qt::LeftButton, {}, surface);
+    QVERIFY(!fixture::operations(f).panels.Frame3->isHidden());
+    QTest::mouseDClick(fixture::operations(f).panels.Frame3, Qt::LeftButton, {}, surface);
+    QVERIFY(fixture::operations(f).panels.Frame3->isHidden());
+    fixture::compose(f).colourPanel.Frame4->show();
+    QTest::mouseClick(fixture::compose(f).colourPanel.Frame4, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(fixture::compose(f).colourPanel.Frame4->isHidden());
+    fixture::operations(f).panels.Frame1->show();
+    QVERIFY(w.compose().exchange.begin());
+    QTest::mouseClick(fixture::operations(f).panels.Frame1, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(fixture::operations(f).panels.Frame1->isHidden());
+    QVERIFY(!fixture::compose(f).exchange.isWatching());
 }
 
 void TestStartUp::clicksThatAreNoFrameClicks_data() {
@@ -354,13 +361,13 @@ void TestStartUp::clicksThatAreNoFrameClicks() {
     QFETCH(int, button);
     QFETCH(bool, doubleClick);
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
     auto* panel = f.findChild<QWidget*>(frame);
     auto* widget = f.findChild<QWidget*>(target);
     QVERIFY(panel && widget);
     panel->show();
-    f.Timer1->start();
+    fixture::doc(f).refresher().start();
     // On the frame itself the mouse goes to its surface; on a control, to the control's middle.
     const QPoint at = widget == panel ? QPoint(5, 5) : widget->rect().center();
     const auto b = Qt::MouseButton(button);
@@ -369,42 +376,42 @@ void TestStartUp::clicksThatAreNoFrameClicks() {
     else
         QTest::mouseClick(widget, b, {}, at);
     QVERIFY(!panel->isHidden());
-    QVERIFY(f.Timer1->isActive()); // HidePanels did not run either
+    QVERIFY(fixture::doc(f).refresher().isActive()); // HidePanels did not run either
 }
 
 void TestStartUp::statusLineClick() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
     f.Text1->show();
     QTest::mouseClick(f.Text1, Qt::RightButton);
     QTest::mouseClick(f.Text1, Qt::MiddleButton);
-    QVERIFY(!f.Timer1->isActive());
+    QVERIFY(!fixture::doc(f).refresher().isActive());
     QTest::mouseClick(f.Text1, Qt::LeftButton);
-    QVERIFY(f.Timer1->isActive());
+    QVERIFY(fixture::doc(f).refresher().isActive());
 }
 
 void TestStartUp::longStatusShowsItsBeginning() {
     fixture::Window w(fixture::screen(640, 480));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     f.show();
     const QString path =
         QStringLiteral("/home/utilisateur/Images/") + QString(300, QLatin1Char('x')) + ".jpg";
     QVERIFY(w.openPicture(fixture::pattern(20, 10), QStringLiteral("long.bmp")));
-    f.state.openedPath = path;
-    shell::RefreshDisplay(f);
+    fixture::doc(f).setOpenedPath(path);
+    fixture::doc(f).refresh();
     QVERIFY(f.Text1->text().startsWith(path));
     QCOMPARE(f.Text1->cursorPosition(), 0); // the line is scrolled to its first character
-    shell::ShowFailure(f);
+    f.status.showFailure();
     QCOMPARE(f.Text1->cursorPosition(), 0);
 }
 
 void TestStartUp::slidersSetFromCodeApplyNothing() {
     fixture::Window w;
-    shell::Form1& f = *w;
-    f.Slider1->setValue(40);
-    QSignalSpy moved(f.Slider1, &QSlider::valueChanged);
-    shell::HidePanels(f);
+    shell::MainWindow& f = *w;
+    fixture::operations(f).panels.Slider1->setValue(40);
+    QSignalSpy moved(fixture::operations(f).panels.Slider1, &QSlider::valueChanged);
+    f.hidePanels();
     QCOMPARE(moved.count(), 0);
 }
 
@@ -412,11 +419,11 @@ void TestStartUp::shutDownDeletions() {
     // Nothing to delete: every deletion fails quietly.
     {
         fixture::Window w;
-        app::ShutDown(*w);
+        app::ShutDown(*w, w.doc());
     }
     fixture::Window w;
     QVERIFY(w.openPicture(fixture::pattern(8, 8)));
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     const QStringList names = {"tmp.bmp",     "provis.bmp", "ilerr.out",
                                "prespap.bmp", "tapm.bmp",   "tmpp.bmp"};
     for (const QString& name : names) {
@@ -424,25 +431,25 @@ void TestStartUp::shutDownDeletions() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QFile::remove(platform::tempFile("provis.bmp")); // one of them missing
-    const imaging::DibHandle current = f.program.currentDib;
-    app::ShutDown(f);
+    const imaging::DibHandle current = fixture::doc(f).current();
+    app::ShutDown(f, w.doc());
     for (const char* name : {"tmp.bmp", "provis.bmp", "ilerr.out", "prespap.bmp"})
         QVERIFY2(!QFile::exists(platform::tempFile(name)), qPrintable(name));
     QVERIFY(QFile::exists(platform::tempFile("tapm.bmp")));
     QVERIFY(QFile::exists(platform::tempFile("tmpp.bmp")));
     QVERIFY(imaging::DIBImage(current).isNull());
-    QCOMPARE(f.program.currentDib, 0);
+    QCOMPARE(fixture::doc(f).current(), 0);
 }
 
 void TestStartUp::quitClosesAndShutsDown() {
     fixture::Window w;
-    shell::Form1& f = *w;
+    shell::MainWindow& f = *w;
     QVERIFY(w.openPicture(fixture::pattern(8, 8)));
     f.show();
-    QVERIFY(QFile::exists(f.program.workingPath));
+    QVERIFY(QFile::exists(fixture::doc(f).workingPath()));
     f.menus.Sortie->trigger();
     QVERIFY(!f.isVisible());
-    QVERIFY(!QFile::exists(f.program.workingPath));
+    QVERIFY(!QFile::exists(fixture::doc(f).workingPath()));
 }
 
 void TestStartUp::twoWindowsKeepTheirOwnFiles() {
@@ -455,27 +462,27 @@ void TestStartUp::twoWindowsKeepTheirOwnFiles() {
     const QImage firstPicture = fixture::pattern(12, 8, 1);
     QVERIFY(first.openPicture(firstPicture, QStringLiteral("first.bmp")));
     // A single window works in the usual folder, as before.
-    QCOMPARE(first->program.workingPath, platform::tempFile("tmp.bmp"));
+    QCOMPARE(fixture::doc(*first).workingPath(), platform::tempFile("tmp.bmp"));
     {
         fixture::Window second;
         QVERIFY(second.openPicture(fixture::pattern(9, 7, 2), QStringLiteral("second.bmp")));
-        QCOMPARE(second->program.workingPath, platform::tempFolder() + "-2/tmp.bmp");
+        QCOMPARE(fixture::doc(*second).workingPath(), platform::tempFolder() + "-2/tmp.bmp");
         for (const QString& name : windowFiles.mid(1)) {
-            QVERIFY(touch(first->program.tempFile(name)));
-            QVERIFY(touch(second->program.tempFile(name)));
+            QVERIFY(touch(fixture::doc(*first).tempFile(name)));
+            QVERIFY(touch(fixture::doc(*second).tempFile(name)));
         }
         second->show();
         second->menus.Sortie->trigger(); // "Quitter"
         for (const QString& name : windowFiles)
-            QVERIFY2(!QFile::exists(second->program.tempFile(name)), qPrintable(name));
+            QVERIFY2(!QFile::exists(fixture::doc(*second).tempFile(name)), qPrintable(name));
     }
     // The first window's picture and files are all still there.
     for (const QString& name : windowFiles)
-        QVERIFY2(QFile::exists(first->program.tempFile(name)), qPrintable(name));
+        QVERIFY2(QFile::exists(fixture::doc(*first).tempFile(name)), qPrintable(name));
     QCOMPARE(fixture::workingPicture(*first), fixture::same(firstPicture));
     // The second window's folder is free again for the next window.
     fixture::Window third;
-    QCOMPARE(third->program.workingPath, platform::tempFolder() + "-2/tmp.bmp");
+    QCOMPARE(fixture::doc(*third).workingPath(), platform::tempFolder() + "-2/tmp.bmp");
 }
 
 QTEST_MAIN(TestStartUp)

@@ -4,8 +4,8 @@
 // its opening handler runs), the item is chosen, and the menus close again. Sliders are moved
 // with the mouse-drag and keyboard signals a user's move gives.
 
-#include "document/open_dialog.h"
 #include "shell/main_window.h"
+#include "shell/menu_keys.h"
 
 #include <QAbstractSlider>
 #include <QAction>
@@ -15,22 +15,7 @@
 
 namespace driver {
 
-// The menus that lead to an item, from the menu bar down.
-inline QList<QMenu*> menuPath(QAction* item) {
-    QList<QMenu*> path;
-    QAction* action = item;
-    for (;;) {
-        QMenu* holder = nullptr;
-        for (QObject* object : action->associatedObjects())
-            if (auto* menu = qobject_cast<QMenu*>(object)) holder = menu;
-        if (holder == nullptr) break;
-        path.prepend(holder);
-        action = holder->menuAction();
-    }
-    return path;
-}
-
-inline QAction* item(shell::Form1& form, const QString& name) {
+inline QAction* item(shell::MainWindow& form, const QString& name) {
     for (QAction* action : form.findChildren<QAction*>(name))
         if (action->menu() == nullptr) return action;
     return nullptr;
@@ -38,7 +23,7 @@ inline QAction* item(shell::Form1& form, const QString& name) {
 
 // Opens the menus down to the item, chooses it, closes the menus.
 inline void choose(QAction* action) {
-    const QList<QMenu*> path = menuPath(action);
+    const QList<QMenu*> path = shell::MenuPath(action);
     for (QMenu* menu : path)
         menu->popup(QPoint(10, 10));
     action->trigger();
@@ -46,7 +31,7 @@ inline void choose(QAction* action) {
         (*it)->hide();
 }
 
-inline void choose(shell::Form1& form, const QString& name) {
+inline void choose(shell::MainWindow& form, const QString& name) {
     QAction* action = item(form, name);
     QVERIFY2(action != nullptr, qPrintable(name));
     choose(action);
@@ -68,8 +53,8 @@ inline void drag(QAbstractSlider* slider, std::initializer_list<int> positions) 
 }
 
 // "Autres" with the open dialog answering the path.
-inline void openThroughMenu(shell::Form1& form, const QString& path) {
-    document::OpenDialogOf(form).script = [path](const QString&, const QString&) { return path; };
+inline void openThroughMenu(shell::MainWindow& form, const QString& path) {
+    form.fileDialog.script = [path](const QString&, const QString&) { return path; };
     choose(form.menus.Aut);
 }
 
