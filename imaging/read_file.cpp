@@ -14,18 +14,26 @@
 //   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
 //   Targa true colour, 24 bits or 32 with alpha  our own decoder (readers/read_targa)
 //   Sun raster: RLE 24/32-bit, and what GM refuses  our own decoder (readers/read_sun)
+//   HEIF (HEIC), AVIF, JPEG XL                   libheif, libavif, libjxl (readers/read_heif,
+//                                                read_avif, read_jxl)
 // Declared sizes are checked from the headers before any decoder allocates pixels. Photos are
-// turned upright as their orientation (TIFF tag, or EXIF in JPEG, PNG and WebP) says.
+// turned upright as their orientation (TIFF tag, or EXIF in JPEG, PNG and WebP; HEIF's and AVIF's
+// rotation and mirror boxes; JPEG XL's own) says. Colours given in a profile other than sRGB's
+// (JPEG, PNG, TIFF, WebP, HEIF, AVIF, JPEG XL) are converted to sRGB (colour_profile.h).
+#include "colour_profile.h"
 #include "dib.h"
 #include "dib_registry.h"
 #include "error_report.h"
 #include "pixel_store.h"
 #include "readers/decoded.h"
 #include "readers/orientation.h"
+#include "readers/read_avif.h"
 #include "readers/read_bmp.h"
 #include "readers/read_gem.h"
+#include "readers/read_heif.h"
 #include "readers/read_icon.h"
 #include "readers/read_jpeg.h"
+#include "readers/read_jxl.h"
 #include "readers/read_magick.h"
 #include "readers/read_png.h"
 #include "readers/read_qt.h"
@@ -53,6 +61,23 @@ unsigned le16(const QByteArray& b, int i) {
 }
 std::uint32_t be32(const QByteArray& b, int i) {
     return byteAt(b, i) << 24 | byteAt(b, i + 1) << 16 | byteAt(b, i + 2) << 8 | byteAt(b, i + 3);
+}
+
+// The ICC profile of a WebP file: its ICCP chunk, empty when it has none.
+QByteArray webpProfile(const QByteArray& file) {
+    auto le32 = [&file](qint64 i) {
+        return std::uint32_t(byteAt(file, int(i))) | std::uint32_t(byteAt(file, int(i + 1))) << 8 |
+               std::uint32_t(byteAt(file, int(i + 2))) << 16 |
+               std::uint32_t(byteAt(file, int(i + 3))) << 24;
+    };
+    qint64 at = 12;
+    while (at + 8 <= file.size()) {
+        const std::uint32_t length = le32(at + 4);
+        if (length > std::uint64_t(file.size() - at - 8)) break;
+        if (file.mid(at, 4) == "ICCP") return file.mid(at + 8, length);
+        at += 8 + qint64(length) + (length & 1);
+    }
+    return {};
 }
 
 // The sizes that the headers of GraphicsMagick's formats declare, checked before it sees them.
@@ -172,8 +197,11 @@ Decoded decode(const SourceFile& file, const QString& path) {
         Decoded byQt = readWithQt(file.readAll(), "gif");
         return byQt.error.isEmpty() ? byQt : decoded;
     }
-    case FileKind::WebP:
-        return upright(readWithQt(data, "webp"), recordedOrientation(data, kind));
+    case FileKind::WebP: {
+        Decoded decoded = upright(readWithQt(data, "webp"), recordedOrientation(data, kind));
+        decoded.colourProfile = webpProfile(data);
+        return decoded;
+    }
     case FileKind::Ico:
     case FileKind::Cur: {
         // Qt reads most icons; GraphicsMagick also reads the 1-bit and grey cursors it refuses.
@@ -227,6 +255,12 @@ Decoded decode(const SourceFile& file, const QString& path) {
         return readWithMagick(std::move(data), "RLE");
     case FileKind::GemImg:
         return readGem(data);
+    case FileKind::Heif:
+        return readHeif(data);
+    case FileKind::Avif:
+        return readAvif(data);
+    case FileKind::Jxl:
+        return readJxl(data);
     default:
         return Decoded::fail(QStringLiteral("unknown file format"));
     }
@@ -251,6 +285,10 @@ DibHandle ReadFileIntoDIB(const QString& path) {
                                              : result.error);
         return 0;
     }
+    // The store holds sRGB: a picture whose file gives its colours in another profile is
+    // converted; one whose profile cannot be used opens as it is, and ilerr.out says why.
+    if (QString why = ConvertToSrgb(result.image, result.colourProfile); !why.isEmpty())
+        result.warnings.append(QStringLiteral("colours left as they are: ") + why);
     // A picture decoded past damaged data opens, and ilerr.out says what was recovered from.
     for (const QString& warning : result.warnings)
         reportFailure("ReadFileIntoDIB", path, QStringLiteral("read with a warning: ") + warning);

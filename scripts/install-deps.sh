@@ -9,6 +9,8 @@ packages=(
   # toolkit and codecs
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
   libjpeg-dev libpng-dev libtiff-dev libimagequant-dev libgraphicsmagick++1-dev libwmf-dev libemf2svg-dev
+  # phone and camera formats, and the colour profiles they carry
+  libheif-dev libavif-dev libjxl-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation
   # Qt's own texts in French: the dialogs' buttons, the command line's headings
   qt6-translations-l10n
@@ -25,8 +27,11 @@ packages=(
   dpkg-dev file binutils
   # benchmarks and fuzzing
   libbenchmark-dev libvips-tools hyperfine clang libclang-rt-14-dev
-  # the JPEG reader is checked against libjpeg-turbo's own djpeg
-  libjpeg-turbo-progs
+  # the JPEG reader is checked against libjpeg-turbo's own djpeg; the phone formats' encoders and
+  # decoders, and lcms2's own converters, make and check the files of the colour tests
+  libjpeg-turbo-progs libheif-examples libavif-bin libjxl-tools liblcms2-utils
+  # Ghostscript's ICC profiles: the sRGB of another maker, a press CMYK
+  libgs-common
 )
 
 missing=()

@@ -14,9 +14,12 @@ struct Decoded {
     QImage image;         // in the pixel store (dib.h) when error is empty
     QString error;        // non-empty on failure
     QStringList warnings; // what the decoder recovered from (damaged data), for ilerr.out
+    // The ICC profile the file gives its colours in, when it is not sRGB's: ReadFileIntoDIB
+    // converts the picture to sRGB through it (colour_profile.h).
+    QByteArray colourProfile;
 
-    static Decoded fail(QString reason) { return {QImage(), std::move(reason), {}}; }
-    static Decoded ok(QImage picture) { return {std::move(picture), QString(), {}}; }
+    static Decoded fail(QString reason) { return {QImage(), std::move(reason), {}, {}}; }
+    static Decoded ok(QImage picture) { return {std::move(picture), QString(), {}, {}}; }
 };
 
 // Refuses a declared size whose pixels need more than kMaxPictureBytes, before anything is

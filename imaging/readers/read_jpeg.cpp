@@ -1,11 +1,13 @@
 #include "read_jpeg.h"
 
+#include "imaging/colour_profile.h"
 #include "imaging/picture_memory.h"
 
 #include <QVector>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <jerror.h>
@@ -75,7 +77,16 @@ bool readHeader(Session& s, const unsigned char* data, unsigned long size) {
     s.progress.progress_monitor = limitScans;
     s.info.progress = &s.progress;
     jpeg_mem_src(&s.info, data, size);
+    // APP2 holds the ICC profile, in chunks.
+    jpeg_save_markers(&s.info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&s.info, TRUE);
+    return true;
+}
+
+// The embedded ICC profile (malloc'd by libjpeg), or none.
+bool readProfile(Session& s, JOCTET** profile, unsigned int* length) {
+    if (setjmp(s.jump)) return false;
+    if (!jpeg_read_icc_profile(&s.info, profile, length)) *profile = nullptr;
     return true;
 }
 
@@ -109,6 +120,40 @@ struct SessionEnd {
     }
 };
 
+// A CMYK (or YCCK) picture with its profile: its inks decoded, then turned into sRGB through the
+// profile. Adobe's files, which carry its APP14 marker, store the inks inverted.
+Decoded readCmykThroughProfile(Session& s, const QByteArray& profile, QStringList warnings) {
+    const auto failed = [&s] { return Decoded::fail(QString::fromLocal8Bit(s.reason)); };
+    if (QString error = checkDeclaredSize(s.info.image_width, s.info.image_height, 32);
+        !error.isEmpty())
+        return Decoded::fail(error);
+    const int width = int(s.info.image_width), height = int(s.info.image_height);
+    std::vector<uchar> inks;
+    try {
+        inks.resize(std::size_t(width) * 4 * std::size_t(height));
+    } catch (const std::bad_alloc&) {
+        return Decoded::fail(QStringLiteral("out of memory"));
+    }
+    if (!startDecompress(s, JCS_CMYK, inks.size() + (std::size_t(8) << 20))) return failed();
+    if (int(s.info.output_width) != width || int(s.info.output_height) != height ||
+        s.info.output_components != 4)
+        return Decoded::fail(QStringLiteral("unexpected output layout"));
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[std::size_t(y)] = inks.data() + std::size_t(y) * std::size_t(width) * 4;
+    if (!readRows(s, rows.data())) return failed();
+    if (s.endedEarly) return Decoded::fail(QStringLiteral("the file ends before its last rows"));
+    QString reason;
+    QImage picture = CmykToSrgb(inks.data(), qsizetype(width) * 4, width, height, profile,
+                                s.info.saw_Adobe_marker, &reason);
+    if (picture.isNull())
+        return Decoded::fail(reason == QLatin1String("out of memory") ? reason
+                                                                      : QStringLiteral("profile"));
+    Decoded result = Decoded::ok(std::move(picture));
+    result.warnings = std::move(warnings);
+    return result;
+}
+
 } // namespace
 
 Decoded readJpeg(const QByteArray& data, bool* unsupported) {
@@ -122,8 +167,21 @@ Decoded readJpeg(const QByteArray& data, bool* unsupported) {
     if (!readHeader(s, reinterpret_cast<const unsigned char*>(data.constData()),
                     static_cast<unsigned long>(data.size())))
         return failed();
+    QByteArray profile;
+    JOCTET* iccData = nullptr;
+    unsigned int iccLength = 0;
+    if (readProfile(s, &iccData, &iccLength) && iccData != nullptr) {
+        profile = QByteArray(reinterpret_cast<const char*>(iccData), qsizetype(iccLength));
+        std::free(iccData);
+    }
     const bool grey = s.info.jpeg_color_space == JCS_GRAYSCALE;
     if (s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK) {
+        // Without a profile that can be used, the inks are read as Qt reads them.
+        if (!profile.isEmpty()) {
+            Decoded decoded = readCmykThroughProfile(s, profile, std::move(warnings));
+            if (decoded.error.isEmpty() || decoded.error != QLatin1String("profile"))
+                return decoded;
+        }
         *unsupported = true;
         return Decoded::fail(QStringLiteral("CMYK JPEG"));
     }
@@ -152,6 +210,7 @@ Decoded readJpeg(const QByteArray& data, bool* unsupported) {
     if (grey) picture.setColorTable(greyPalette());
     Decoded result = Decoded::ok(std::move(picture));
     result.warnings = std::move(warnings);
+    result.colourProfile = std::move(profile);
     return result;
 }
 

@@ -58,7 +58,9 @@ enum class Layout { Palette, GreyRamp, Colour };
 struct Header {
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colourType = 0;
-    bool transparency = false; // a tRNS chunk
+    bool transparency = false;   // a tRNS chunk
+    png_bytep profile = nullptr; // an iCCP chunk's ICC profile, held by the info struct
+    png_uint_32 profileLength = 0;
 };
 
 // The steps below call libpng under a setjmp and hold no C++ object of their own.
@@ -70,6 +72,10 @@ bool readHeader(Session& s, Header& h) {
     png_get_IHDR(s.png, s.info, &h.width, &h.height, &h.bitDepth, &h.colourType, nullptr, nullptr,
                  nullptr);
     h.transparency = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
+    png_charp name = nullptr;
+    int compression = 0;
+    if (!png_get_iCCP(s.png, s.info, &name, &compression, &h.profile, &h.profileLength))
+        h.profile = nullptr;
     return true;
 }
 
@@ -169,6 +175,9 @@ Decoded readPng(const QByteArray& data) {
         if (result.image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
     }
     result.warnings = std::move(warnings);
+    if (h.profile != nullptr)
+        result.colourProfile =
+            QByteArray(reinterpret_cast<const char*>(h.profile), qsizetype(h.profileLength));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "read_tiff.h"
 
+#include "imaging/colour_profile.h"
 #include "imaging/picture_memory.h"
 #include "imaging/pixel_store.h"
 #include "imaging/tiff_messages.h"
@@ -156,6 +157,28 @@ Decoded readRgbStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h, 
     return Decoded::ok(image);
 }
 
+// 8-bit CMYK with its profile: the inks of every row, then sRGB through the profile.
+Decoded readCmykStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
+                       const QByteArray& profile) {
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    if (lineSize != std::int64_t(w) * 4)
+        return Decoded::fail(QStringLiteral("invalid scanline size %1").arg(lineSize));
+    if (QString error = checkDeclaredSize(w, h, 32); !error.isEmpty()) return Decoded::fail(error);
+    std::vector<uchar> inks;
+    try {
+        inks.resize(std::size_t(lineSize) * h);
+    } catch (const std::bad_alloc&) {
+        return Decoded::fail(QStringLiteral("out of memory"));
+    }
+    for (std::uint32_t y = 0; y < h; ++y)
+        if (TIFFReadScanline(tif, inks.data() + std::size_t(lineSize) * y, y, 0) < 0)
+            return Decoded::fail(QStringLiteral("row %1: %2").arg(y).arg(failure(m, "read error")));
+    QString reason;
+    QImage picture = CmykToSrgb(inks.data(), lineSize, int(w), int(h), profile, false, &reason);
+    if (picture.isNull()) return Decoded::fail(QStringLiteral("profile: ") + reason);
+    return Decoded::ok(picture);
+}
+
 Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
                  std::uint16_t orientation, bool* unsupported) {
     char message[1024] = {};
@@ -271,6 +294,14 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout, int* orientationO
     if (orientationOut) *orientationOut = orientation;
     if (!TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric))
         photometric = spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
+    QByteArray profile;
+    std::uint32_t profileLength = 0;
+    void* profileData = nullptr;
+    if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &profileLength, &profileData) &&
+        profileData != nullptr && profileLength > 0)
+        profile = QByteArray(static_cast<const char*>(profileData), qsizetype(profileLength));
+    std::uint16_t inkSet = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_INKSET, &inkSet);
     // A row buffer holds every sample of a row: the sample count and size are bounded first.
     if (spp < 1 || spp > 16)
         return Decoded::fail(QStringLiteral("invalid sample count %1").arg(spp));
@@ -298,17 +329,27 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout, int* orientationO
     else if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_RGB &&
              planar == PLANARCONFIG_CONTIG && spp >= 3 && (bps == 8 || bps == 16))
         decoded = readRgbStrips(tif.get(), messages, w, h, bps, spp);
-    else if ((photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
-             spp >= 2 && bps == 16) {
+    else if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_SEPARATED &&
+             inkSet == INKSET_CMYK && planar == PLANARCONFIG_CONTIG && spp == 4 && bps == 8 &&
+             !profile.isEmpty()) {
+        decoded = readCmykStrips(tif.get(), messages, w, h, profile);
+        // A profile that cannot be used: the inks as libtiff turns them into colours.
+        if (decoded.error.startsWith(QLatin1String("profile: ")))
+            decoded = readRgba(tif.get(), messages, w, h, orientation, unsupportedLayout);
+    } else if ((photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
+               spp >= 2 && bps == 16) {
         // libtiff's RGBA interface drops the alpha of 16-bit grey: GraphicsMagick keeps it.
         if (unsupportedLayout) *unsupportedLayout = true;
         decoded = Decoded::fail(QStringLiteral("16-bit grey with extra samples not supported"));
     } else
         decoded = readRgba(tif.get(), messages, w, h, orientation, unsupportedLayout);
+    // Inks are turned into colours above (through their profile, or by libtiff without it).
+    if (photometric != PHOTOMETRIC_SEPARATED) decoded.colourProfile = profile;
     if (!decoded.error.isEmpty() || orientation == ORIENTATION_TOPLEFT) return decoded;
     QImage upright = uprightPicture(decoded.image, orientation);
     if (upright.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    return Decoded::ok(upright);
+    decoded.image = std::move(upright);
+    return decoded;
 }
 
 } // namespace imaging::readers

@@ -73,6 +73,29 @@ bool looksLikeTarga(const QByteArray& b) {
     return le16(b, 12) > 0 && le16(b, 14) > 0;
 }
 
+std::uint32_t be32(const QByteArray& b, int i) {
+    return std::uint32_t(be16(b, i)) << 16 | be16(b, i + 2);
+}
+
+// The ISO base media file format's first box, "ftyp": the major brand, a minor version, then the
+// compatible brands up to the box's end. AVIF when any brand is "avif" or "avis", HEIF when any
+// is one of HEIF's (HEVC images and sequences, and the generic image brands); else none.
+FileKind isoBrandKind(const QByteArray& b) {
+    if (!startsWith(b, "ftyp", 4)) return FileKind::Unknown;
+    const std::uint32_t boxSize = be32(b, 0);
+    if (boxSize < 16 || boxSize > std::uint32_t(b.size())) return FileKind::Unknown;
+    static const char* const heifBrands[] = {"heic", "heix", "hevc", "hevx", "heim",
+                                             "heis", "hevm", "hevs", "mif1", "msf1"};
+    bool heif = false;
+    for (std::uint32_t at = 8; at + 4 <= boxSize; at += at == 8 ? 8 : 4) {
+        const QByteArray brand = b.mid(int(at), 4);
+        if (brand == "avif" || brand == "avis") return FileKind::Avif;
+        for (const char* known : heifBrands)
+            heif = heif || brand == known;
+    }
+    return heif ? FileKind::Heif : FileKind::Unknown;
+}
+
 bool isInfoHeaderSize(std::uint32_t size) {
     return size == 12 || size == 16 || size == 40 || size == 52 || size == 56 || size == 64 ||
            size == 108 || size == 124;
@@ -102,6 +125,10 @@ FileKind sniffFileKind(const QByteArray& head, const QByteArray& tail, const QSt
         startsWith(head, "MM\0+"))
         return FileKind::Tiff;
     if (startsWith(head, "\x59\xA6\x6A\x95")) return FileKind::SunRaster;
+    if (const FileKind iso = isoBrandKind(head); iso != FileKind::Unknown) return iso;
+    if (startsWith(head, "\xFF\x0A") ||
+        head.startsWith(QByteArray("\x00\x00\x00\x0CJXL \x0D\x0A\x87\x0A", 12)))
+        return FileKind::Jxl;
     if (startsWith(head, "PCD_IPI", 0x800)) return FileKind::PhotoCd;
     if (startsWith(head, "\x52\xCC")) return FileKind::UtahRle;
     if (head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' &&
@@ -161,6 +188,12 @@ const char* fileKindName(FileKind kind) {
         return "GEM IMG";
     case FileKind::Targa:
         return "Targa";
+    case FileKind::Heif:
+        return "HEIF";
+    case FileKind::Avif:
+        return "AVIF";
+    case FileKind::Jxl:
+        return "JPEG XL";
     }
     return "unknown";
 }

@@ -26,6 +26,9 @@ enum class FileKind {
     UtahRle,
     GemImg,
     Targa,
+    Heif, // HEIC and the other HEIF brands of the ISO base media file format
+    Avif, // AVIF: the same container, brands "avif" and "avis"
+    Jxl,  // JPEG XL: a bare codestream or its container
 };
 
 // head holds at least the first 2100 bytes of the file (fewer when the file is shorter);

@@ -100,13 +100,14 @@ QImage samplePicture(int width, int height) {
     return image;
 }
 
-bool errorReportMentions(const QString& routine, const QString& file) {
+bool errorReportMentions(const QString& routine, const QString& file, const QString& saying) {
     QFile report(imaging::errorReportPath());
     if (!report.open(QIODevice::ReadOnly)) return false;
     const QString prefix = routine + QLatin1Char(' ') + file + QStringLiteral(": ");
     for (const QByteArray& line : report.readAll().split('\n'))
         if (QString::fromUtf8(line).startsWith(prefix) &&
-            QString::fromUtf8(line).size() > prefix.size())
+            QString::fromUtf8(line).size() > prefix.size() &&
+            QString::fromUtf8(line).contains(saying))
             return true;
     return false;
 }

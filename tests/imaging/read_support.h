@@ -29,7 +29,7 @@ QString firstDifference(const QImage& actual, const QImage& expected);
 // A small photo-like picture: gradients, a few saturated patches, odd width.
 QImage samplePicture(int width = 37, int height = 23);
 
-// True when ilerr.out holds a line naming the routine and the file.
-bool errorReportMentions(const QString& routine, const QString& file);
+// True when ilerr.out holds a line naming the routine and the file (and holding `saying`).
+bool errorReportMentions(const QString& routine, const QString& file, const QString& saying = {});
 
 } // namespace iotest

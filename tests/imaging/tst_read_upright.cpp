@@ -4,6 +4,7 @@
 #include "../test_data.h"
 #include "held.h"
 #include "imaging/dib.h"
+#include "orientation_support.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -23,46 +24,6 @@ QImage storedPicture() {
         for (int x = 0; x < p.width(); ++x)
             p.setPixel(x, y, qRgb(40 * x + 10, 70 * y + 20, 200 - 30 * x - 50 * y));
     return p;
-}
-
-// The picture as it is seen, from the definition of each orientation: where stored row 0 and
-// stored column 0 lie on the screen.
-QImage seen(const QImage& s, int orientation) {
-    const int w = s.width(), h = s.height();
-    const bool across = orientation >= 5;
-    QImage v(across ? h : w, across ? w : h, QImage::Format_RGB32);
-    for (int y = 0; y < v.height(); ++y)
-        for (int x = 0; x < v.width(); ++x) {
-            QPoint from;
-            switch (orientation) {
-            case 1:
-                from = {x, y};
-                break;
-            case 2:
-                from = {w - 1 - x, y};
-                break;
-            case 3:
-                from = {w - 1 - x, h - 1 - y};
-                break;
-            case 4:
-                from = {x, h - 1 - y};
-                break;
-            case 5:
-                from = {y, x};
-                break;
-            case 6:
-                from = {y, h - 1 - x};
-                break;
-            case 7:
-                from = {w - 1 - y, h - 1 - x};
-                break;
-            default:
-                from = {w - 1 - y, x};
-                break;
-            }
-            v.setPixel(x, y, s.pixel(from));
-        }
-    return v;
 }
 
 bool writeTiff(const QString& path, const QImage& picture, int orientation) {
@@ -244,7 +205,7 @@ private slots:
         }
         const Held dib(ReadFileIntoDIB(path));
         QVERIFY(dib.dib != 0);
-        const QImage expected = seen(stored, orientation);
+        const QImage expected = iotest::seen(stored, orientation);
         const QImage read = dib.image().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(read.size(), expected.size());
         if (!jpeg) {
