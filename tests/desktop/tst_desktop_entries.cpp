@@ -105,8 +105,10 @@ void TestDesktopEntries::offeredTypeOpens() {
     QFETCH(QString, mimeType);
     const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
     QVERIFY2(type.isValid(), "shared-mime-info knows no such type");
-    // An alias would match only where the desktop resolves aliases: the entry names the type.
-    QCOMPARE(type.name(), mimeType);
+    // An alias matches only where the desktop resolves aliases: the entry names the type, and
+    // lists an alias (image/heic, a type of its own in newer databases) only beside it.
+    QVERIFY2(type.name() == mimeType || lumbradoMimeTypes().contains(type.name()),
+             qPrintable(mimeType + " is an alias of " + type.name() + ", which is not listed"));
     const shell::Configuration state = sampleConfiguration();
     QStringList routed;
     for (const QString& suffix : type.suffixes())

@@ -1,6 +1,7 @@
 // The AppStream metainfo agrees with the rest of the tree: it launches its own desktop entry,
-// its newest release is the version the build carries, the programs it provides are built,
-// and its screenshots are the pictures of docs/ at their real sizes.
+// its newest release is the version the build carries, the programs it provides are built, the
+// media types it provides are those its entry opens, and its screenshots are the pictures of
+// docs/ at their real sizes.
 #include "desktop_files.h"
 
 #include <QFileInfo>
@@ -18,6 +19,7 @@ struct Metainfo {
     QString launchable;
     QStringList releases; // newest first, as AppStream lists them
     QStringList binaries;
+    QStringList mediaTypes;
     struct Screenshot {
         QString url;
         QSize size;
@@ -43,6 +45,8 @@ Metainfo readMetainfo(const QString& id) {
             m.releases << attributes.value(QLatin1String("version")).toString();
         } else if (name == QLatin1String("binary")) {
             m.binaries << xml.readElementText();
+        } else if (name == QLatin1String("mediatype")) {
+            m.mediaTypes << xml.readElementText();
         } else if (name == QLatin1String("image")) {
             const QSize size(attributes.value(QLatin1String("width")).toInt(),
                              attributes.value(QLatin1String("height")).toInt());
@@ -83,6 +87,14 @@ void TestMetainfo::agreesWithTheTree() {
     for (const QString& binary : m.binaries)
         QVERIFY2(QFileInfo(QStringLiteral(LUMBRADO_BIN_DIR "/") + binary).isExecutable(),
                  qPrintable(binary + " is not built"));
+
+    QStringList opened = desktopEntry(id)
+                             .value(QStringLiteral("MimeType"))
+                             .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList provided = m.mediaTypes;
+    opened.sort();
+    provided.sort();
+    QCOMPARE(provided, opened);
 
     QVERIFY(!m.screenshots.isEmpty());
     for (const auto& screenshot : m.screenshots) {

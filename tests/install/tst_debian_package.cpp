@@ -72,9 +72,11 @@ void TestDebianPackage::controlFields() {
                  qPrintable(program + (": " + depends)));
     if (!LUMBRADO_SHLIBDEPS)
         QSKIP("dpkg-shlibdeps was missing when the build was configured: no library dependencies");
-    // The libraries of the programs and of the GraphicsMagick module, from dpkg-shlibdeps.
-    for (const char* library : {"libc6", "libqt6widgets6", "libqt6printsupport6", "libtiff",
-                                "libimagequant", "libgraphicsmagick\\+\\+"})
+    // The libraries of the programs and of the GraphicsMagick module, from dpkg-shlibdeps: the
+    // phone formats' decoders and lcms2 among them.
+    for (const char* library :
+         {"libc6", "libqt6widgets6", "libqt6printsupport6", "libtiff", "libimagequant",
+          "libgraphicsmagick\\+\\+", "libheif1", "libavif", "libjxl", "liblcms2"})
         QVERIFY2(depends.contains(QRegularExpression(QStringLiteral("(^|, )%1").arg(library))),
                  qPrintable(library + (": " + depends)));
 }
