@@ -46,11 +46,12 @@ QByteArray colourProfileOf(const heif_image_handle* handle) {
         return icc;
     }
     case heif_color_profile_type_nclx: {
+        // libheif may hand over the profile with an error (unknown primaries): it is freed
+        // either way.
         heif_color_profile_nclx* raw = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok ||
-            raw == nullptr)
-            return {};
+        const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &raw);
         const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(raw);
+        if (error.code != heif_error_Ok || !nclx) return {};
         const float xy[8] = {nclx->color_primary_red_x,   nclx->color_primary_red_y,
                              nclx->color_primary_green_x, nclx->color_primary_green_y,
                              nclx->color_primary_blue_x,  nclx->color_primary_blue_y,
