@@ -2,12 +2,17 @@
 // a JPEG (quality 90) and as a PNG, beside the floor of each format: libjpeg-turbo's decode into
 // one reused row (what its own djpeg does, minus the writing) and libpng's, and beside Qt's
 // readers, which the library used before. Reads come from the page cache.
+// Colours: the conversion of the photo from Display P3 to sRGB beside lcms2's own transform of
+// the same pixels (built once, one call over the whole picture, one thread); and the JPEG read
+// when it carries a Display P3 or an sRGB profile, beside the same JPEG without one.
 #include "photo.h"
 
+#include "imaging/colour_profile.h"
 #include "imaging/dib.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <png.h>
 
 using namespace imaging;
@@ -28,12 +34,31 @@ QTemporaryDir& folder() {
     return dir;
 }
 
-// The photo written once in each format; the path.
-QString photoFile(const char* format) {
-    const QString path = folder().filePath(QStringLiteral("photo.") + QLatin1String(format));
+const QImage& photo() {
+    static const QImage picture = bench::makePhoto();
+    return picture;
+}
+
+// Display P3: the DCI-P3 primaries, D65, the sRGB curve.
+QByteArray displayP3() {
+    imaging::RgbCoding p3;
+    p3.redX = 0.680, p3.redY = 0.320;
+    p3.greenX = 0.265, p3.greenY = 0.690;
+    return imaging::ProfileOfCoding(p3);
+}
+
+// The photo written once in each format, with the colour profile named ("p3", "srgb") or none;
+// the path.
+QString photoFile(const char* format, const char* profile = "") {
+    const QString path = folder().filePath(
+        QStringLiteral("photo%1.%2").arg(QLatin1String(profile), QLatin1String(format)));
     if (!QFile::exists(path)) {
-        const QImage photo = bench::makePhoto();
-        photo.save(path, format, QLatin1String(format) == QLatin1String("jpg") ? 90 : -1);
+        QImage picture = photo();
+        if (QLatin1String(profile) == QLatin1String("p3"))
+            picture.setColorSpace(QColorSpace::fromIccProfile(displayP3()));
+        else if (QLatin1String(profile) == QLatin1String("srgb"))
+            picture.setColorSpace(QColorSpace::SRgb);
+        picture.save(path, format, QLatin1String(format) == QLatin1String("jpg") ? 90 : -1);
     }
     return path;
 }
@@ -101,8 +126,63 @@ void BM_LibpngFloor(benchmark::State& state) {
     }
 }
 
+// The store's picture of the photo (BGR), converted from Display P3 to sRGB in place; a fresh
+// copy for each run, made outside the timing.
+void BM_ConvertToSrgb(benchmark::State& state) {
+    const QByteArray profile = displayP3();
+    const QImage source = photo().convertToFormat(QImage::Format_BGR888);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage picture = source.copy();
+        state.ResumeTiming();
+        const QString error = imaging::ConvertToSrgb(picture, profile);
+        if (!error.isEmpty()) state.SkipWithError("conversion failed");
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+// lcms2's own transform of the same pixels, built once: the floor.
+void BM_LcmsTransformFloor(benchmark::State& state) {
+    const QByteArray icc = displayP3();
+    cmsHPROFILE input = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(input, TYPE_BGR_8, srgb, TYPE_BGR_8,
+                                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    const QImage source = photo().convertToFormat(QImage::Format_BGR888);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage picture = source.copy();
+        state.ResumeTiming();
+        // The rows are contiguous: one call over the whole picture.
+        cmsDoTransform(transform, picture.bits(), picture.bits(),
+                       cmsUInt32Number(picture.width()) * cmsUInt32Number(picture.height()));
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(input);
+}
+
+void BM_ReadJpegWithProfile(benchmark::State& state, const char* profile) {
+    const QString path = photoFile("jpg", profile);
+    for (auto _ : state) {
+        const DibHandle dib = ReadFileIntoDIB(path);
+        if (!dib) state.SkipWithError("read failed");
+        DIBFree(dib);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ConvertToSrgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LcmsTransformFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadJpegWithProfile, none, "")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadJpegWithProfile, srgb, "srgb")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadJpegWithProfile, display_p3, "p3")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ReadFileIntoDIB, jpeg, "jpg")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibjpegFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_QtRead, jpeg, "jpg")->Unit(benchmark::kMillisecond)->UseRealTime();

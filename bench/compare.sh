@@ -17,7 +17,7 @@ runs=${RUNS:-5}
 work=${COMPARE_DIR:-$(mktemp -d)}
 mkdir -p "$work/out"
 export LUMBRADO_TEMP=$work/temp
-for tool in hyperfine gm convert vips python3; do
+for tool in hyperfine gm convert vips python3 heif-enc avifenc cjxl; do
     command -v "$tool" > /dev/null || { echo "compare.sh: $tool is missing" >&2; exit 2; }
 done
 
@@ -102,6 +102,29 @@ read_compare read_jpeg photo.jpg "djpeg -outfile /dev/null photo.jpg"
 read_compare read_png photo.png
 read_compare read_tiff_lzw photo-lzw.tif
 read_compare read_tga photo.tga
+
+# Phone and camera formats: dibtool against vips, which decodes them with the same libraries
+# (libheif for HEIC and AVIF, libjxl). The goal: dibtool within 1.1 x vips.
+[ -f photo.heic ] || heif-enc -q 90 photo.png -o photo.heic > /dev/null
+[ -f photo.avif ] || avifenc -s 8 -j 2 photo.png photo.avif > /dev/null
+[ -f photo.jxl ] || cjxl photo.png photo.jxl > /dev/null 2>&1
+phone_read_compare() {
+    local name=$1 file=$2
+    selected "$name" || [ ${#ops[@]} -eq 0 ] || return 0
+    echo "== $name" >&2
+    hyperfine -N --warmup 1 --runs "$runs" --export-json "out/$name.json" \
+        -n dibtool "$dibtool info $file" -n vips "vips avg $file" > /dev/null \
+        || { echo "compare.sh: $name failed" >&2; return 0; }
+    python3 - "$name" "out/$name.json" >> reads.tsv <<'PY'
+import json, sys
+name, path = sys.argv[1], sys.argv[2]
+times = {r["command"]: r["median"] for r in json.load(open(path))["results"]}
+print("\t".join([name] + [f"{times.get(t, float('nan')):.3f}" for t in ("dibtool", "gm", "convert", "vips", "floor")]))
+PY
+}
+phone_read_compare read_heic photo.heic
+phone_read_compare read_avif photo.avif
+phone_read_compare read_jxl photo.jxl
 
 if [ -n "${CROPS_DIR:-}" ] && [ -f out/reduce256_dibtool.bmp ] && [ -f out/reduce256_imagemagick.bmp ]; then
     mkdir -p "$CROPS_DIR"
