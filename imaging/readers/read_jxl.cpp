@@ -3,11 +3,13 @@
 #include "rgb_samples.h"
 
 #include "imaging/picture_memory.h"
+#include "imaging/routine_support.h"
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>
 #include <jxl/thread_parallel_runner.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,30 @@ QByteArray profileOfPixels(JxlDecoder* decoder) {
     return icc;
 }
 
+// Where the decoded pixels go. Pictures without alpha are decoded straight into their rows (a
+// true-colour picture in R, G, B order, turned into the store's B, G, R afterwards); pictures
+// with alpha into samples that are then laid on white into the rows.
+struct Output {
+    QImage picture;
+    std::vector<uchar> samples;
+    bool grey = false;
+    bool alpha = false;
+};
+
+// R, G, B rows turned into B, G, R in place, on all cores.
+void swapRedAndBlue(QImage& picture) {
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    const int width = picture.width();
+    forRowBands(picture.height(), std::int64_t(width) * 6, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uchar* p = bits + y * stride;
+            for (int x = 0; x < width; ++x, p += 3)
+                std::swap(p[0], p[2]);
+        }
+    });
+}
+
 } // namespace
 
 Decoded readJxl(const QByteArray& data) {
@@ -64,10 +90,10 @@ Decoded readJxl(const QByteArray& data) {
                        size_t(data.size()));
 
     JxlBasicInfo info{};
-    JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    // Rows of the store are aligned on 4 bytes.
+    JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 4};
     QByteArray profile;
-    std::vector<uchar> samples;
-    int width = 0, height = 0;
+    Output out;
     for (;;) {
         switch (JxlDecoderProcessInput(decoder.get())) {
         case JXL_DEC_BASIC_INFO: {
@@ -75,13 +101,17 @@ Decoded readJxl(const QByteArray& data) {
                 return Decoded::fail(QStringLiteral("invalid header"));
             if (QString error = checkDeclaredSize(info.xsize, info.ysize, 32); !error.isEmpty())
                 return Decoded::fail(error);
+            out.grey = info.num_color_channels == 1;
+            out.alpha = info.alpha_bits > 0;
+            format.num_channels = (out.grey ? 1 : 3) + (out.alpha ? 1 : 0);
+            if (out.alpha) format.align = 0;
             // Turned by its orientation, a transposing one swaps the sides.
             const bool transposed = info.orientation >= JXL_ORIENT_TRANSPOSE;
-            width = int(transposed ? info.ysize : info.xsize);
-            height = int(transposed ? info.xsize : info.ysize);
-            const bool grey = info.num_color_channels == 1;
-            const bool alpha = info.alpha_bits > 0;
-            format.num_channels = (grey ? 1 : 3) + (alpha ? 1 : 0);
+            out.picture = allocatePixels(int(transposed ? info.ysize : info.xsize),
+                                         int(transposed ? info.xsize : info.ysize),
+                                         out.grey && !out.alpha ? QImage::Format_Indexed8
+                                                                : QImage::Format_BGR888);
+            if (out.picture.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
             break;
         }
         case JXL_DEC_COLOR_ENCODING:
@@ -90,42 +120,42 @@ Decoded readJxl(const QByteArray& data) {
             break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             size_t size = 0;
-            if (JxlDecoderImageOutBufferSize(decoder.get(), &format, &size) != JXL_DEC_SUCCESS ||
-                size != std::size_t(width) * format.num_channels * std::size_t(height))
+            if (JxlDecoderImageOutBufferSize(decoder.get(), &format, &size) != JXL_DEC_SUCCESS)
                 return Decoded::fail(QStringLiteral("unexpected output layout"));
-            try {
-                samples.resize(size);
-            } catch (const std::bad_alloc&) {
-                return Decoded::fail(QStringLiteral("out of memory"));
+            uchar* buffer = out.picture.bits();
+            if (out.alpha) {
+                try {
+                    out.samples.resize(size);
+                } catch (const std::bad_alloc&) {
+                    return Decoded::fail(QStringLiteral("out of memory"));
+                }
+                buffer = out.samples.data();
+            } else if (size != size_t(out.picture.sizeInBytes())) {
+                return Decoded::fail(QStringLiteral("unexpected output layout"));
             }
-            if (JxlDecoderSetImageOutBuffer(decoder.get(), &format, samples.data(), size) !=
+            if (JxlDecoderSetImageOutBuffer(decoder.get(), &format, buffer, size) !=
                 JXL_DEC_SUCCESS)
                 return Decoded::fail(QStringLiteral("unexpected output layout"));
             break;
         }
         case JXL_DEC_FULL_IMAGE: {
             // The first frame; an animation's others are not decoded.
-            const bool grey = format.num_channels <= 2;
-            const bool alpha = format.num_channels == 2 || format.num_channels == 4;
-            QImage picture = allocatePixels(
-                width, height, grey && !alpha ? QImage::Format_Indexed8 : QImage::Format_BGR888);
-            if (picture.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-            const std::size_t rowBytes = std::size_t(width) * format.num_channels;
-            std::vector<uchar> rgb(grey && alpha ? std::size_t(width) * 4 : 0);
-            for (int y = 0; y < height; ++y) {
-                const uchar* row = samples.data() + rowBytes * std::size_t(y);
-                if (grey && !alpha) {
-                    std::copy(row, row + width, picture.scanLine(y));
-                } else if (grey) {
-                    for (int x = 0; x < width; ++x)
-                        rgb[4 * x] = rgb[4 * x + 1] = rgb[4 * x + 2] = row[2 * x],
-                                rgb[4 * x + 3] = row[2 * x + 1];
-                    storeRgbRow(rgb.data(), 8, true, width, picture.scanLine(y));
-                } else {
-                    storeRgbRow(row, 8, alpha, width, picture.scanLine(y));
+            QImage& picture = out.picture;
+            if (out.alpha) {
+                const int width = picture.width();
+                const std::size_t rowBytes = std::size_t(width) * format.num_channels;
+                for (int y = 0; y < picture.height(); ++y) {
+                    const uchar* row = out.samples.data() + rowBytes * std::size_t(y);
+                    if (out.grey)
+                        storeGreyAlphaRow(row, width, picture.scanLine(y));
+                    else
+                        storeRgbRow(row, 8, true, width, picture.scanLine(y));
                 }
+            } else if (out.grey) {
+                picture.setColorTable(greyPalette());
+            } else {
+                swapRedAndBlue(picture);
             }
-            if (grey && !alpha) picture.setColorTable(greyPalette());
             Decoded decoded = Decoded::ok(std::move(picture));
             decoded.colourProfile = std::move(profile);
             return decoded;

@@ -39,6 +39,11 @@ void storeRgbRow(const uchar* samples, int bits, bool alpha, int width, uchar* b
     }
 }
 
+void storeGreyAlphaRow(const uchar* samples, int width, uchar* bgr) {
+    for (int x = 0; x < width; ++x, samples += 2, bgr += 3)
+        bgr[0] = bgr[1] = bgr[2] = onWhite(samples[0], samples[1]);
+}
+
 QByteArray ProfileOfH273(int primaries, const float xy[8], int transfer) {
     // H.273: primaries 1 BT.709 (sRGB's), 2 unspecified; transfer 16 PQ, 18 HLG.
     if (primaries == 1 || primaries == 2 || transfer == 16 || transfer == 18) return {};

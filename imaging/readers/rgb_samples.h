@@ -13,6 +13,9 @@ namespace imaging::readers {
 // nearest, transparency laid on white, written as the store's B, G, R bytes.
 void storeRgbRow(const uchar* samples, int bits, bool alpha, int width, uchar* bgr);
 
+// One row of 8-bit grey and alpha pairs, laid on white, written as the store's B, G, R bytes.
+void storeGreyAlphaRow(const uchar* samples, int width, uchar* bgr);
+
 // The ICC profile of a coding's H.273 colour primaries (with their xy values: red, green, blue,
 // white) and transfer characteristics; empty when its colours are sRGB's (BT.709 or unspecified
 // primaries with a transfer of standard dynamic range), or when the transfer is one of high
