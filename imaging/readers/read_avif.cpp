@@ -4,6 +4,7 @@
 #include "rgb_samples.h"
 
 #include "imaging/picture_memory.h"
+#include "imaging/routine_support.h"
 
 #include <avif/avif.h>
 
@@ -85,9 +86,13 @@ Decoded readAvif(const QByteArray& data) {
 
     QImage picture = allocatePixels(int(rgb.width), int(rgb.height), QImage::Format_BGR888);
     if (picture.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    for (int y = 0; y < picture.height(); ++y)
-        storeRgbRow(samples.data() + rowBytes * std::size_t(y), int(rgb.depth), alpha,
-                    picture.width(), picture.scanLine(y));
+    uchar* rows = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    forRowBands(picture.height(), std::int64_t(picture.width()) * 6, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            storeRgbRow(samples.data() + rowBytes * std::size_t(y), int(rgb.depth), alpha,
+                        picture.width(), rows + y * stride);
+    });
     samples = {};
     picture = transformed(std::move(picture), image);
     if (picture.isNull()) return Decoded::fail(QStringLiteral("out of memory"));

@@ -3,6 +3,7 @@
 #include "rgb_samples.h"
 
 #include "imaging/picture_memory.h"
+#include "imaging/routine_support.h"
 
 #include <libheif/heif.h>
 
@@ -109,9 +110,13 @@ Decoded readHeif(const QByteArray& data) {
         return Decoded::fail(QStringLiteral("unexpected output layout"));
     QImage picture = allocatePixels(width, height, QImage::Format_BGR888);
     if (picture.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
-    for (int y = 0; y < height; ++y)
-        storeRgbRow(plane + qsizetype(y) * stride, deep ? bits : 8, alpha, width,
-                    picture.scanLine(y));
+    uchar* rows = picture.bits();
+    const qsizetype rowBytes = picture.bytesPerLine();
+    forRowBands(height, std::int64_t(width) * 6, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            storeRgbRow(plane + qsizetype(y) * stride, deep ? bits : 8, alpha, width,
+                        rows + y * rowBytes);
+    });
     Decoded result = Decoded::ok(std::move(picture));
     result.colourProfile = colourProfileOf(handle.get());
     return result;
