@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstdlib>
+
 namespace iotest {
 
 bool haveGraphicsMagick() {
@@ -98,6 +100,46 @@ QImage samplePicture(int width, int height) {
             image.setPixel(x, y, qRgb(r, g, b));
         }
     return image;
+}
+
+bool haveProgram(const QString& name) {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+QString runProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
+    return {};
+}
+
+int largestDifference(const QImage& a, const QImage& b, QPoint* where) {
+    const QImage x = asRgb(a), y = asRgb(b);
+    if (x.size() != y.size()) return -1;
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i)
+            if (std::abs(p[i] - q[i]) > largest) {
+                largest = std::abs(p[i] - q[i]);
+                if (where) *where = {i / 3, row};
+            }
+    }
+    return largest;
+}
+
+QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool errorReportMentions(const QString& routine, const QString& file, const QString& saying) {

@@ -12,8 +12,6 @@
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,29 +25,14 @@ namespace {
 
 const QString kGhostscriptProfiles = QStringLiteral("/usr/share/color/icc/ghostscript/");
 
-bool haveProgram(const QString& name) {
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
-    return {};
-}
-
-int largestDifference(const QImage& a, const QImage& b) {
-    const QImage x = iotest::asRgb(a), y = iotest::asRgb(b);
-    if (x.size() != y.size()) return -1;
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int i = 0; i < x.width() * 3; ++i)
-            largest =
-                std::max(largest, std::abs(x.constScanLine(row)[i] - y.constScanLine(row)[i]));
-    return largest;
+// The profile's ICC bytes; the profile is closed.
+QByteArray savedProfile(cmsHPROFILE profile) {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
 }
 
 // A matrix-and-curves RGB profile made by lcms2, as phones' and cameras' profiles are.
@@ -58,12 +41,7 @@ QByteArray rgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve) {
     cmsToneCurve* curves[3] = {curve, curve, curve};
     cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
     cmsFreeToneCurve(curve);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return savedProfile(profile);
 }
 
 // Display P3: the DCI-P3 primaries, D65, the sRGB curve.
@@ -80,23 +58,7 @@ QByteArray adobeRgb() {
 }
 
 QByteArray lcmsSrgb() {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return savedProfile(cmsCreate_sRGBProfile());
 }
 
 // The photo with its colours said to be in the profile (none: an empty one), saved by Qt, which
@@ -123,9 +85,10 @@ class ColourProfilesTest : public QObject {
         const bool tiff = file.endsWith(".tif");
         const QString reference = file + (tiff ? ".ref.tif" : ".ref.png");
         const QString error =
-            tiff ? run("tificc", {"-t1", "-i" + profileFile, file, reference})
-                 : run("vips", {"icc_transform", file, reference, "srgb", "--input-profile",
-                                profileFile, "--intent", "relative"});
+            tiff ? iotest::runProgram("tificc", {"-t1", "-i" + profileFile, file, reference})
+                 : iotest::runProgram("vips",
+                                      {"icc_transform", file, reference, "srgb", "--input-profile",
+                                       profileFile, "--intent", "relative"});
         if (!error.isEmpty()) qWarning() << error;
         return error.isEmpty() ? QImage(reference) : QImage();
     }
@@ -136,8 +99,8 @@ private slots:
         SetErrorReportFolder(dir.path());
         p3File = path("display-p3.icc");
         adobeFile = path("adobe-rgb.icc");
-        QVERIFY(writeFile(p3File, displayP3()));
-        QVERIFY(writeFile(adobeFile, adobeRgb()));
+        QVERIFY(iotest::writeFileBytes(p3File, displayP3()));
+        QVERIFY(iotest::writeFileBytes(adobeFile, adobeRgb()));
     }
 
     void embeddedProfileConverted_data() {
@@ -157,7 +120,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(bool, p3);
         QFETCH(int, tolerance);
-        if (!haveProgram("vips") || !haveProgram("tificc"))
+        if (!iotest::haveProgram("vips") || !iotest::haveProgram("tificc"))
             QSKIP("vips or tificc absent (install-deps.sh installs them)");
         const QString file = path(QString("photo-%1.%2").arg(p3 ? "p3" : "adobe", format));
         QVERIFY(savePhoto(file, p3 ? displayP3() : adobeRgb()));
@@ -166,10 +129,10 @@ private slots:
 
         const Held read(ReadFileIntoDIB(file));
         QVERIFY2(read.dib != 0, qPrintable(TakeFailureReason()));
-        QVERIFY2(largestDifference(read.image(), reference) <= tolerance,
-                 qPrintable(QString::number(largestDifference(read.image(), reference))));
+        QVERIFY2(iotest::largestDifference(read.image(), reference) <= tolerance,
+                 qPrintable(QString::number(iotest::largestDifference(read.image(), reference))));
         // The conversion moved colours far: the test would see it skipped.
-        QVERIFY(largestDifference(read.image(), QImage(file)) >= 20);
+        QVERIFY(iotest::largestDifference(read.image(), QImage(file)) >= 20);
     }
 
     // HEIF and AVIF give Display P3 as coded primaries, or carry an ICC profile; JPEG XL keeps
@@ -204,8 +167,8 @@ private slots:
         QFETCH(QString, decoder);
         QFETCH(QString, fileName);
         QFETCH(bool, p3);
-        if ((encoder != "libheif" && !haveProgram(encoder)) || !haveProgram(decoder) ||
-            !haveProgram("vips"))
+        if ((encoder != "libheif" && !iotest::haveProgram(encoder)) ||
+            !iotest::haveProgram(decoder) || !iotest::haveProgram("vips"))
             QSKIP("an encoder, a decoder or vips is absent (install-deps.sh installs them)");
         const QString plain = path("plain.png"), p3Png = path("p3.png"),
                       adobePng = path("adobe.png");
@@ -225,20 +188,20 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(iotest::encodeHeif(QImage(plain), 1, true));
         } else {
-            error = run(encoder, encoding);
+            error = iotest::runProgram(encoder, encoding);
         }
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString decoded = out + ".png";
-        error = run(decoder, {out, decoded});
+        error = iotest::runProgram(decoder, {out, decoded});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QImage reference = lcmsConversion(decoded, p3 ? p3File : adobeFile);
         QVERIFY(!reference.isNull());
 
         const Held read(ReadFileIntoDIB(out));
         QVERIFY2(read.dib != 0, qPrintable(TakeFailureReason()));
-        QVERIFY2(largestDifference(read.image(), reference) <= 2,
-                 qPrintable(QString::number(largestDifference(read.image(), reference))));
-        QVERIFY(largestDifference(read.image(), QImage(decoded)) >= 20);
+        QVERIFY2(iotest::largestDifference(read.image(), reference) <= 2,
+                 qPrintable(QString::number(iotest::largestDifference(read.image(), reference))));
+        QVERIFY(iotest::largestDifference(read.image(), QImage(decoded)) >= 20);
     }
 
     // The sRGB profiles programs embed differ from one another by rounding; none changes a
@@ -260,17 +223,18 @@ private slots:
         else if (profile.startsWith("lcms2"))
             icc = lcmsSrgb();
         else
-            icc = readFile(kGhostscriptProfiles + "srgb.icc");
+            icc = iotest::readFileBytes(kGhostscriptProfiles + "srgb.icc");
         if (icc.isEmpty()) QSKIP("Ghostscript's profiles absent (install-deps.sh installs them)");
         const QString without = path("without." + format), with = path("with." + format);
         QVERIFY(savePhoto(without, {}) && savePhoto(with, icc));
-        QVERIFY(readFile(with).size() > readFile(without).size()); // the profile is in
+        QVERIFY(iotest::readFileBytes(with).size() >
+                iotest::readFileBytes(without).size()); // the profile is in
         const Held plain(ReadFileIntoDIB(without));
         const Held described(ReadFileIntoDIB(with));
         QVERIFY2(plain.dib != 0 && described.dib != 0, qPrintable(TakeFailureReason()));
         QVERIFY(described.image() == plain.image());
         if (format == "png" || format == "tif")
-            QCOMPARE(largestDifference(plain.image(), iotest::samplePicture(61, 37)), 0);
+            QCOMPARE(iotest::largestDifference(plain.image(), iotest::samplePicture(61, 37)), 0);
     }
 
     // CMYK through the press profile: TIFF against tificc exactly, JPEG (Adobe's inverted
@@ -288,17 +252,19 @@ private slots:
         const QString cmykProfile = kGhostscriptProfiles + "default_cmyk.icc";
         if (!QFile::exists(cmykProfile))
             QSKIP("Ghostscript's profiles absent (install-deps.sh installs them)");
-        if (!haveProgram("convert") || !haveProgram("vips") || !haveProgram("tificc"))
+        if (!iotest::haveProgram("convert") || !iotest::haveProgram("vips") ||
+            !iotest::haveProgram("tificc"))
             QSKIP("ImageMagick, vips or tificc absent (install-deps.sh installs them)");
         const QString plain = path("cmyk-source.png"), file = path("cmyk." + format);
         QVERIFY(savePhoto(plain, {}));
         // ImageMagick separates the inks naively, and labels them with the press profile.
-        QString error = run("convert", {plain, "-colorspace", "CMYK", "-profile", cmykProfile,
-                                        "-depth", "8", "-quality", "95", file});
+        QString error =
+            iotest::runProgram("convert", {plain, "-colorspace", "CMYK", "-profile", cmykProfile,
+                                           "-depth", "8", "-quality", "95", file});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QImage reference = format == "tif" ? lcmsConversion(file, cmykProfile) : [&] {
             const QString ref = file + ".ref.png";
-            const QString failed = run(
+            const QString failed = iotest::runProgram(
                 "vips", {"icc_transform", file, ref, "srgb", "--embedded", "--intent", "relative"});
             return failed.isEmpty() ? QImage(ref) : QImage();
         }();
@@ -306,17 +272,17 @@ private slots:
 
         const Held read(ReadFileIntoDIB(file));
         QVERIFY2(read.dib != 0, qPrintable(TakeFailureReason()));
-        QVERIFY2(largestDifference(read.image(), reference) <= tolerance,
-                 qPrintable(QString::number(largestDifference(read.image(), reference))));
+        QVERIFY2(iotest::largestDifference(read.image(), reference) <= tolerance,
+                 qPrintable(QString::number(iotest::largestDifference(read.image(), reference))));
     }
 
     // A damaged profile, or one of another colour space, is no reason to refuse the picture.
     void unusableProfileLeavesColours_data() {
         QTest::addColumn<QByteArray>("profile");
         QTest::newRow("damaged") << QByteArray(300, '\x5a');
-        QByteArray cmyk = readFile(kGhostscriptProfiles + "ps_cmyk.icc");
+        QByteArray cmyk = iotest::readFileBytes(kGhostscriptProfiles + "ps_cmyk.icc");
         if (!cmyk.isEmpty()) QTest::newRow("CMYK on RGB pixels") << cmyk;
-        QByteArray grey = readFile(kGhostscriptProfiles + "sgray.icc");
+        QByteArray grey = iotest::readFileBytes(kGhostscriptProfiles + "sgray.icc");
         if (!grey.isEmpty()) QTest::newRow("grey on colour pixels") << grey;
     }
 
@@ -325,11 +291,11 @@ private slots:
         // A JPEG with the profile in its APP2 segment, right after the start of image.
         const QString without = path("plain.jpg"), with = path("unusable.jpg");
         QVERIFY(savePhoto(without, {}));
-        QByteArray jpeg = readFile(without);
+        QByteArray jpeg = iotest::readFileBytes(without);
         QByteArray app2 = QByteArray("ICC_PROFILE", 12) + char(1) + char(1) + profile;
         const int length = int(app2.size()) + 2;
         jpeg.insert(2, QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length & 0xff) + app2);
-        QVERIFY(writeFile(with, jpeg));
+        QVERIFY(iotest::writeFileBytes(with, jpeg));
 
         const Held plain(ReadFileIntoDIB(without));
         const Held read(ReadFileIntoDIB(with));

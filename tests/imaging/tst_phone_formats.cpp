@@ -13,8 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,39 +24,6 @@
 using namespace imaging;
 
 namespace {
-
-bool haveProgram(const QString& name) {
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
-
-// Runs a program; its messages when it fails, else an empty string.
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
-    return {};
-}
-
-// The largest difference of a colour channel between two pictures of the same size; -1 when
-// their sizes differ.
-int largestDifference(const QImage& a, const QImage& b, QPoint* where = nullptr) {
-    const QImage x = iotest::asRgb(a), y = iotest::asRgb(b);
-    if (x.size() != y.size()) return -1;
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar* p = x.constScanLine(row);
-        const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 3; ++i)
-            if (std::abs(p[i] - q[i]) > largest) {
-                largest = std::abs(p[i] - q[i]);
-                if (where) *where = {i / 3, row};
-            }
-    }
-    return largest;
-}
 
 // The pictures the files are encoded from, as PNG files written by Qt (no gamma chunk, which
 // would make the JPEG XL encoder store another transfer).
@@ -144,16 +109,6 @@ QImage blockPicture() {
     return p;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The file with the width and height of its image spatial extents boxes replaced (the coded
 // picture's, and the cropped one's where the encoder padded an odd size).
 QByteArray withDeclaredSize(QByteArray file, quint32 width, quint32 height) {
@@ -226,11 +181,11 @@ class PhoneFormatsTest : public QObject {
         if (QFile::exists(out)) return out;
         QString error;
         if (format == "heic")
-            error = run("heif-enc", {"-q", "90", sources.plain, "-o", out});
+            error = iotest::runProgram("heif-enc", {"-q", "90", sources.plain, "-o", out});
         else if (format == "avif")
-            error = run("avifenc", {"-s", "8", sources.plain, out});
+            error = iotest::runProgram("avifenc", {"-s", "8", sources.plain, out});
         else
-            error = run("cjxl", {sources.plain, out});
+            error = iotest::runProgram("cjxl", {sources.plain, out});
         return error.isEmpty() ? out : QString();
     }
 
@@ -298,7 +253,7 @@ private slots:
         QFETCH(QStringList, decoding);
         QFETCH(QString, fileName);
         QFETCH(int, tolerance);
-        if (!haveProgram(encoder) || !haveProgram(decoder))
+        if (!iotest::haveProgram(encoder) || !iotest::haveProgram(decoder))
             QSKIP(
                 qPrintable(encoder + " or " + decoder + " absent (install-deps.sh installs them)"));
         const QString out = path(fileName);
@@ -308,11 +263,11 @@ private slots:
                                                          : "made.heic");
         QFile::remove(made);
         const QString ref = path(fileName + ".ref.png");
-        QString error = run(encoder, filled(encoding, made, ref));
+        QString error = iotest::runProgram(encoder, filled(encoding, made, ref));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QFile::remove(out);
         QVERIFY(QFile::rename(made, out));
-        error = run(decoder, filled(decoding, out, ref));
+        error = iotest::runProgram(decoder, filled(decoding, out, ref));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // Of several pictures, heif-convert writes each, numbered from 1.
         const QImage reference =
@@ -322,7 +277,7 @@ private slots:
         const Held read(ReadFileIntoDIB(out));
         QVERIFY2(read.dib != 0, qPrintable(TakeFailureReason()));
         QPoint where;
-        const int difference = largestDifference(read.image(), reference, &where);
+        const int difference = iotest::largestDifference(read.image(), reference, &where);
         QVERIFY2(difference >= 0, "the sizes differ");
         QVERIFY2(
             difference <= tolerance,
@@ -350,14 +305,15 @@ private slots:
         };
         const QString upright = path("upright." + format);
         const QString turned = path(QString("turned%1.%2").arg(orientation).arg(format));
-        QVERIFY(writeFile(upright, encode(1)));
-        QVERIFY(writeFile(turned, encode(orientation)));
+        QVERIFY(iotest::writeFileBytes(upright, encode(1)));
+        QVERIFY(iotest::writeFileBytes(turned, encode(orientation)));
         const Held first(ReadFileIntoDIB(upright));
         const Held second(ReadFileIntoDIB(turned));
         QVERIFY2(first.dib != 0 && second.dib != 0, qPrintable(TakeFailureReason()));
         // Lossless JPEG XL gives back the very pixels.
         if (format == "jxl") QCOMPARE(iotest::asRgb(first.image()), iotest::asRgb(stored));
-        QCOMPARE(largestDifference(second.image(), iotest::seen(first.image(), orientation)), 0);
+        QCOMPARE(
+            iotest::largestDifference(second.image(), iotest::seen(first.image(), orientation)), 0);
     }
 
     // AVIF's rotation box turns anticlockwise by quarter turns, then its mirror box exchanges top
@@ -376,14 +332,14 @@ private slots:
     void avifTurnedAsRecorded() {
         QFETCH(int, quarterTurns);
         QFETCH(int, mirror);
-        if (!haveProgram("avifenc")) QSKIP("avifenc absent (install-deps.sh installs it)");
+        if (!iotest::haveProgram("avifenc")) QSKIP("avifenc absent (install-deps.sh installs it)");
         const QImage stored = blockPicture();
         const QString source = path("blocks.png");
         QVERIFY(stored.save(source));
         const QString out = path(QString("turned%1-%2.avif").arg(quarterTurns).arg(mirror));
         QStringList arguments{"-l", "--irot", QString::number(quarterTurns)};
         if (mirror >= 0) arguments << "--imir" << QString::number(mirror);
-        const QString error = run("avifenc", arguments << source << out);
+        const QString error = iotest::runProgram("avifenc", arguments << source << out);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         QImage expected = stored.transformed(QTransform().rotate(-90 * quarterTurns));
@@ -391,7 +347,7 @@ private slots:
         if (mirror == 1) expected = expected.mirrored(true, false);
         const Held read(ReadFileIntoDIB(out));
         QVERIFY2(read.dib != 0, qPrintable(TakeFailureReason()));
-        QCOMPARE(largestDifference(read.image(), expected), 0);
+        QCOMPARE(iotest::largestDifference(read.image(), expected), 0);
     }
 
     void refusedWithTheReason_data() {
@@ -407,12 +363,14 @@ private slots:
         QFETCH(QString, damage);
         QString good;
         if (damage != "oversized" || format != "jxl") {
-            if (!haveProgram(format == "heic" ? "heif-enc" : format == "avif" ? "avifenc" : "cjxl"))
+            if (!iotest::haveProgram(format == "heic"   ? "heif-enc"
+                                     : format == "avif" ? "avifenc"
+                                                        : "cjxl"))
                 QSKIP("the format's encoder is absent (install-deps.sh installs it)");
             good = encoded(format);
             QVERIFY(!good.isEmpty());
         }
-        const QByteArray whole = good.isEmpty() ? QByteArray() : readFile(good);
+        const QByteArray whole = good.isEmpty() ? QByteArray() : iotest::readFileBytes(good);
         QByteArray bad;
         if (damage == "cut in half") {
             bad = whole.left(whole.size() / 2);
@@ -424,7 +382,7 @@ private slots:
         }
         QVERIFY(!bad.isEmpty());
         const QString file = path(format + " " + damage);
-        QVERIFY(writeFile(file, bad));
+        QVERIFY(iotest::writeFileBytes(file, bad));
         const Held read(ReadFileIntoDIB(file));
         QCOMPARE(read.dib, DibHandle(0));
         const QString reason = TakeFailureReason();
