@@ -199,11 +199,11 @@ private slots:
             QTest::newRow(name) << path;
         }
         if (!testdata::haveThirdParty()) return;
-        for (const QString& folder : {"jpeg-libjpeg-turbo", "pillow/jpeg/good"}) {
+        for (const char* folder : {"jpeg-libjpeg-turbo", "pillow/jpeg/good"}) {
             const QDir dir(testdata::thirdParty(folder));
             for (const QString& name : dir.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
                 if (name.contains(QRegularExpression("orientation_[2-8]|cmyk|12\\.jpg"))) continue;
-                QTest::newRow(qPrintable(folder + '/' + name)) << dir.filePath(name);
+                QTest::newRow(qPrintable(QString::fromLatin1(folder) + '/' + name)) << dir.filePath(name);
             }
         }
     }
