@@ -96,7 +96,7 @@ bool makeReducedCopy(ColourPanel& panel, const document::Document& document) {
     if (working == 0) return false;
     const QImage full = imaging::DIBImage(working);
     const QRectF box = sampleBox(panel);
-    const platform::Twips twips = document.display().layout().twips();
+    const platform::Twips twips = document.display().layout().pictureTwips();
     panel.percent = std::min(FitPercent(box.width(), WidthInTwips(twips, full)),
                              FitPercent(box.height(), HeightInTwips(twips, full)));
     const QImage reduced =
@@ -137,14 +137,16 @@ QColor SliderColour(const ColourPanel& panel) {
 }
 
 void DrawColourPreview(ColourPanel& panel) {
-    const platform::Twips twips = panel.layout.twips();
+    const platform::Twips twips = panel.layout.pictureTwips();
     const QImage& reduced = panel.reduced;
     const QRectF box = sampleBox(panel);
     panel.overlayX = CentredOffset(box.width(), WidthInTwips(twips, reduced));
     panel.overlayY = CentredOffset(box.height(), HeightInTwips(twips, reduced));
     const QColor colour = SliderColour(panel);
     panel.Picture3->setBackground(colour);
-    const QSize boxPixels = panel.Picture3->size();
+    // The sample fills the box one pixel per device pixel.
+    const QSize boxPixels =
+        platform::wholeDevicePixels(panel.Picture3->size(), panel.Picture3->devicePixelRatioF());
     if (reduced.isNull() || boxPixels.isEmpty()) return panel.Picture3->setImage(QImage());
     const QImage layer = imaging::SolidPicture(boxPixels.width(), boxPixels.height(), colour.rgb());
     panel.Picture3->setImage(DrawnAtTwips(twips, layer, reduced, panel.overlayX, panel.overlayY,

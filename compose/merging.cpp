@@ -88,15 +88,15 @@ struct ScratchDib {
 
 // Picture4 takes the reduced current picture, sizes itself to it and is centred on Label4.
 void showReducedCurrent(MergePanel& panel, const QImage& reduced) {
-    const platform::Twips twips = panel.layout.twips();
+    const platform::Twips twips = panel.layout.pictureTwips();
     panel.Picture4->setImage(reduced);
     const QRectF label = platform::twipsPlace(*panel.Label4);
     const double width = WidthInTwips(twips, reduced);
     const double height = HeightInTwips(twips, reduced);
-    platform::placeSizedInTwips(*panel.Picture4, twips,
+    platform::placeSizedInTwips(*panel.Picture4, panel.layout.twips(),
                                 QPointF(label.left() + (label.width() - width) / 2,
                                         label.top() + (label.height() - height) / 2),
-                                reduced.size());
+                                panel.layout.pictureCovering(reduced.size()));
 }
 
 qint32 wholeTwips(double twips) {
@@ -138,7 +138,7 @@ void OpenMergePanel(MergePanel& panel, document::Document& document) {
 
 void LoadSecondImage(MergePanel& panel, document::Document& document, shell::OpenDialog& dialog) {
     MergeSession& s = panel.session;
-    const platform::Twips twips = panel.layout.twips();
+    const platform::Twips twips = panel.layout.pictureTwips();
     s.state = MergeState::Previewing;
     s.secondWorkingPath = SecondWorkingPath(document);
     s.secondImagePath = dialog.choose(secondImageFilter);
@@ -180,7 +180,7 @@ void LoadSecondImage(MergePanel& panel, document::Document& document, shell::Ope
 void DrawMergePreview(MergePanel& panel) {
     MergeSession& s = panel.session;
     if (s.state == MergeState::Idle) return;
-    const platform::Twips twips = panel.layout.twips();
+    const platform::Twips twips = panel.layout.pictureTwips();
     const QImage base = panel.Picture4->fullPicture();
     if (base.isNull()) return;
     const QImage& second = s.reducedSecond;
@@ -199,7 +199,7 @@ void CancelMerge(MergePanel& panel, document::Document& document) {
 
 void ConfirmMerge(MergePanel& panel, document::Document& document) {
     MergeSession& s = panel.session;
-    const platform::Twips twips = panel.layout.twips();
+    const platform::Twips twips = panel.layout.pictureTwips();
     // Nothing of this opening to combine: a copy left by an earlier, cancelled merge is never
     // taken for the second picture, and the panel stays as it is.
     if (!s.secondLoaded) return;

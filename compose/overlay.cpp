@@ -66,7 +66,7 @@ QImage DrawnAtTwips(const platform::Twips& twips, const QImage& box, const QImag
 
 bool ApplyOverlay(document::Document& document, QImage destination, const QImage& source,
                   qint32 xTwips, qint32 yTwips, RasterOperation op) {
-    const platform::Twips twips = document.display().layout().twips();
+    const platform::Twips twips = document.display().layout().pictureTwips();
     const bool drawn = imaging::DrawOnWithRasterOperation(
         destination, source, twips.toPixelsX(xTwips), twips.toPixelsY(yTwips), op);
     // Made the current picture too, not only written: a command that works on currentDib

@@ -63,8 +63,10 @@ void FirstCorner(Selection& selection, shell::Status& status, const shell::Windo
 void SecondCorner(Selection& selection, document::Document& document, SpecialClipboard& clip,
                   const shell::WindowLayout& layout, QPointF twips) {
     shell::Status& status = document.status();
-    const qint32 width = RoundedPixels(float(twips.x()), layout.twipsPerPixelX, selection.clipLeft);
-    const qint32 height = RoundedPixels(float(twips.y()), layout.twipsPerPixelY, selection.clipTop);
+    const qint32 width =
+        RoundedPixels(float(twips.x()), layout.pictureTwipsPerPixelX(), selection.clipLeft);
+    const qint32 height =
+        RoundedPixels(float(twips.y()), layout.pictureTwipsPerPixelY(), selection.clipTop);
     if (width < 0 || height < 0) {
         status.set(refusedSecondPointText, shell::colours::darkRed);
         status.window().unsetCursor();

@@ -44,8 +44,8 @@ qint32 RoundedPixels(float twips, float twipsPerPixel, qint32 origin) {
 }
 
 QPoint ViewPixels(const shell::WindowLayout& layout, QPointF twips) {
-    return QPoint(RoundedPixels(float(twips.x()), layout.twipsPerPixelX),
-                  RoundedPixels(float(twips.y()), layout.twipsPerPixelY));
+    return QPoint(RoundedPixels(float(twips.x()), layout.pictureTwipsPerPixelX()),
+                  RoundedPixels(float(twips.y()), layout.pictureTwipsPerPixelY()));
 }
 
 namespace {

@@ -42,10 +42,11 @@ ViewMouseAction ReleaseAction(MergeState merge);
 QPointF ViewTwips(const shell::WindowLayout& layout, QPointF pixels);
 
 // Twips of the view as the pixel the selection and the insertion work with: the twips divided
-// by the twips per pixel of their axis in single precision, rounded to the nearest whole pixel
-// with halves to the even one (157.5 twips at 15 twips per pixel: pixel 10; 172.5: pixel 12).
-// The display's scale is not applied: these are pixels of the view, which are the picture's own
-// only when it is shown at its actual size.
+// by the picture's twips per pixel of their axis in single precision, rounded to the nearest
+// whole pixel with halves to the even one (157.5 twips at 15 twips per pixel: pixel 10; 172.5:
+// pixel 12). The picture's pixel is a device pixel, so at 200 % the pointer's pixel 10 is the
+// picture's pixel 20. The display's scale is not applied: these are pixels of the view, which
+// are the picture's own only when it is shown at its actual size.
 QPoint ViewPixels(const shell::WindowLayout& layout, QPointF twips);
 // One coordinate of it: twips / twipsPerPixel - origin, rounded as above (the subtraction comes
 // before the rounding).

@@ -64,6 +64,11 @@ WavePreview::WavePreview(QWidget* parent) : QFrame(parent) {
     setLineWidth(1);
 }
 
+QSize WavePreview::pictureSize() const {
+    // Never over the border.
+    return platform::wholeDevicePixels(contentsRect().size(), devicePixelRatioF());
+}
+
 void WavePreview::setPicture(const QImage& picture) {
     // Converted once for painting: a paint only copies the small preview to the screen.
     shown = picture.convertToFormat(QImage::Format_RGB32);
@@ -75,8 +80,9 @@ void WavePreview::paintEvent(QPaintEvent* event) {
     if (shown.isNull()) return;
     QPainter painter(this);
     const QRect inside = contentsRect();
-    if (shown.size() == inside.size())
-        painter.drawImage(inside.topLeft(), shown);
+    if (shown.size() == pictureSize())
+        painter.drawImage(QRectF(inside.topLeft(), QSizeF(shown.size()) / devicePixelRatioF()),
+                          shown, QRectF(shown.rect()));
     else
         painter.drawImage(inside, shown);
 }
@@ -265,7 +271,7 @@ bool WaveWindow::LoadWaveSource() {
                      std::max(1, int(platform::roundHalfEven(height * s))));
     }
     Image1->setPicture(DeformedPreview(sourcePicture, WavePlan(width, height, WaveSettings{}),
-                                       Image1->contentsRect().size()));
+                                       Image1->pictureSize()));
     return true;
 }
 
@@ -293,7 +299,7 @@ void WaveWindow::RenderWaves(double V, double Wn, double Av, double Ah) {
     settings.columnCosine = Option4->isChecked();
     lastPlan = WavePlan(sourcePicture.width(), sourcePicture.height(), settings);
     waveRendered = 1;
-    Image1->setPicture(DeformedPreview(sourcePicture, lastPlan, Image1->contentsRect().size()));
+    Image1->setPicture(DeformedPreview(sourcePicture, lastPlan, Image1->pictureSize()));
 }
 
 QImage WaveWindow::result() {

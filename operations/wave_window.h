@@ -31,12 +31,14 @@ class PanelFrame;
 
 namespace operations {
 
-// The preview Image1: a single-line border and the picture drawn inside it at its own size
-// (it is made at the size of the inside).
+// The preview Image1: a single-line border and the picture drawn inside it at its own size, one
+// pixel per device pixel (it is made at pictureSize(), so it is sharp at any desktop scale).
 class WavePreview : public QFrame {
     Q_OBJECT
 public:
     explicit WavePreview(QWidget* parent = nullptr);
+    // The inside in device pixels, whole ones: what a preview is rendered at.
+    QSize pictureSize() const;
     void setPicture(const QImage& picture);
     const QImage& picture() const { return shown; }
 

@@ -43,6 +43,8 @@ ScreenMetrics screenMetrics(const QScreen* screen) {
     ScreenMetrics m;
     m.twipsPerPixelX = float(twips.perPixelX);
     m.twipsPerPixelY = float(twips.perPixelY);
+    if (screen != nullptr && screen->devicePixelRatio() > 0)
+        m.devicePixelRatio = float(screen->devicePixelRatio());
     const QRect whole = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
     m.widthTwips = float(whole.width()) * m.twipsPerPixelX;
     m.heightTwips = float(whole.height()) * m.twipsPerPixelY;
@@ -52,6 +54,23 @@ ScreenMetrics screenMetrics(const QScreen* screen) {
     m.workAreaTwips = QRectF(twips.fromPixelsX(work.x()), twips.fromPixelsY(work.y()),
                              twips.fromPixelsX(work.width()), twips.fromPixelsY(work.height()));
     return m;
+}
+
+QSize coveringSize(QSize devicePixels, double devicePixelRatio) {
+    if (devicePixelRatio == 1 || !(devicePixelRatio > 0)) return devicePixels;
+    // A tolerance for the ratio's rounding: 301 device pixels at 1.25 must not cover 242 pixels.
+    const auto covering = [devicePixelRatio](int device) {
+        return int(std::ceil(double(device) / devicePixelRatio - 1e-9));
+    };
+    return QSize(covering(devicePixels.width()), covering(devicePixels.height()));
+}
+
+QSize wholeDevicePixels(QSize pixels, double devicePixelRatio) {
+    if (devicePixelRatio == 1 || !(devicePixelRatio > 0)) return pixels;
+    const auto whole = [devicePixelRatio](int length) {
+        return int(std::floor(double(length) * devicePixelRatio + 1e-9));
+    };
+    return QSize(whole(pixels.width()), whole(pixels.height()));
 }
 
 ScreenMetrics primaryScreenMetrics() {

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 class QScreen;
 
@@ -41,6 +42,10 @@ struct ScreenMetrics {
     float heightTwips = 0;
     float twipsPerPixelX = 15;
     float twipsPerPixelY = 15;
+    // Device pixels per pixel of a place: the desktop's scale (1.25 at 125 %, 2 at 200 %). Places
+    // in twips are laid out in pixels, which the platform scales; pictures are shown one of their
+    // pixels per device pixel.
+    float devicePixelRatio = 1;
     // The work area: the part of the desktop left to windows once its panels, docks and bars
     // have taken their place, where a maximised window goes. In twips from the top-left corner
     // of the desktop (which is the screen's own corner on a single screen). Empty: the whole
@@ -57,5 +62,15 @@ ScreenMetrics screenMetrics(const QScreen* screen);
 
 // The primary screen's metrics.
 ScreenMetrics primaryScreenMetrics();
+
+// The size in pixels of a place that shows `devicePixels` device pixels whole, at the device pixel
+// ratio: rounded up, so that no row or column of a picture shown dot for dot is cut off. At a
+// ratio of 1, the size itself.
+QSize coveringSize(QSize devicePixels, double devicePixelRatio);
+
+// The device pixels a place of `pixels` pixels covers whole at the ratio: rounded down, so that
+// a picture made at this size stays inside the place (at 1.5, 193 pixels cover 289). At a ratio
+// of 1, the size itself.
+QSize wholeDevicePixels(QSize pixels, double devicePixelRatio);
 
 } // namespace platform

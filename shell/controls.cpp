@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "platform/twips.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -78,11 +80,15 @@ void ImageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (backgroundColour.isValid()) painter.fillRect(rect(), backgroundColour);
     if (picture.isNull()) return;
-    if (stretched && picture.size() != size()) {
+    const qreal ratio = devicePixelRatioF();
+    if (stretched && platform::coveringSize(picture.size(), ratio) != size()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), picture);
     } else {
-        painter.drawImage(QPoint(0, 0), picture);
+        // Its own size in pixels is its size in device pixels over the ratio, so that the
+        // platform's scaling brings it back to one device pixel per picture pixel, unresampled.
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(picture.size()) / ratio), picture,
+                          QRectF(picture.rect()));
     }
 }
 

@@ -44,12 +44,13 @@ private:
     QString reason;
 };
 
-// An image view (Image1) or picture box (Picture3, Picture4). It shows its
-// picture pixel for pixel at its top-left corner; with stretch on, it draws the picture over its
-// whole area. The display scales pictures once when they are set, not on every paint, and the
-// view keeps the full-size picture it was given too: that is "the view's picture" a command
-// saves, never the scaled copy. Mouse positions are the event's own, fractions of a pixel
-// included (a desktop scaled by 1.5 gives them).
+// An image view (Image1) or picture box (Picture3, Picture4). It shows its picture at its
+// top-left corner one picture pixel per device pixel, whatever the desktop's scale (dot for dot:
+// at 200 % a 300 x 200 picture covers 150 x 100 pixels); with stretch on, a picture that does not
+// cover the view so is drawn over its whole area. The display scales pictures once when they are
+// set, not on every paint, and the view keeps the full-size picture it was given too: that is "the
+// view's picture" a command saves, never the scaled copy. Mouse positions are the event's own,
+// fractions of a pixel included (a desktop scaled by 1.5 gives them).
 class ImageView : public QWidget {
     Q_OBJECT
 public:

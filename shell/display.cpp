@@ -103,11 +103,11 @@ void Display::refresh(const QString& workingPath, const DisplayLabels& labels) {
     if (!workingPicture(workingPath, stamp, picture)) return;
     Picture1.setImage(picture);
     const WindowLayout& w = windowLayout;
-    pictureHeight = qint32(std::nearbyint(double(picture.height()) * w.twipsPerPixelY));
-    pictureWidth = qint32(std::nearbyint(double(picture.width()) * w.twipsPerPixelX));
+    pictureHeight = qint32(std::nearbyint(double(picture.height()) * w.pictureTwipsPerPixelY()));
+    pictureWidth = qint32(std::nearbyint(double(picture.width()) * w.pictureTwipsPerPixelX()));
 
-    status.set(StatusText(labels.openedPath, pictureHeight, pictureWidth, w.twipsPerPixelX,
-                          w.twipsPerPixelY, sizeK, labels.colourDepthLabel),
+    status.set(StatusText(labels.openedPath, pictureHeight, pictureWidth, w.pictureTwipsPerPixelX(),
+                          w.pictureTwipsPerPixelY(), sizeK, labels.colourDepthLabel),
                colours::darkBlue);
     status.show();
 
@@ -124,12 +124,12 @@ void Display::refresh(const QString& workingPath, const DisplayLabels& labels) {
     const FitResult fit = FitView(in);
     displayScale = fit.displayScale;
 
-    // Image1 shows the same pixels, scaled once to its size when it stretches, centred below the
-    // status line. Its size is the picture's own, or the fitted size to the nearest pixel,
-    // wherever its centred corner falls.
-    const platform::Twips t = w.twips();
+    // Image1 shows the same pixels, scaled once when it stretches, centred below the status line,
+    // one pixel per device pixel: the picture's own size, or the fitted size to the nearest
+    // device pixel, wherever its centred corner falls. It covers those pixels whole.
+    const platform::Twips pt = w.pictureTwips();
     const QSize viewPixels = fit.fitted
-                                 ? QSize(t.toPixelsX(fit.viewWidth), t.toPixelsY(fit.viewHeight))
+                                 ? QSize(pt.toPixelsX(fit.viewWidth), pt.toPixelsY(fit.viewHeight))
                                  : picture.size();
     QImage shown = picture;
     if (fit.fitted) {
@@ -147,7 +147,8 @@ void Display::refresh(const QString& workingPath, const DisplayLabels& labels) {
     }
     Image1.setStretch(fit.fitted);
     Image1.setImage(shown, picture);
-    platform::placeSizedInTwips(Image1, t, QPointF(fit.viewLeft, fit.viewTop), viewPixels);
+    platform::placeSizedInTwips(Image1, w.twips(), QPointF(fit.viewLeft, fit.viewTop),
+                                w.pictureCovering(viewPixels));
     Image1.show();
     status.window().setCursor(Qt::ArrowCursor);
 }

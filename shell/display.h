@@ -21,7 +21,7 @@ QString SignedNumber(qint64 number);
 
 // The status text: openedPath, seven blanks, the height in pixels, " x", the width in pixels,
 // nine blanks, the size in K, " K", "       C: " and the colour label. Pixels are the twips
-// sizes divided by the twips per pixel of their axis, to the nearest whole pixel.
+// sizes divided by the picture's twips per pixel of their axis, to the nearest whole pixel.
 QString StatusText(const QString& openedPath, qint32 pictureHeight, qint32 pictureWidth,
                    float twipsPerPixelX, float twipsPerPixelY, qint64 sizeK,
                    const QString& colourDepthLabel);

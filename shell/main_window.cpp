@@ -69,6 +69,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::layOut(const platform::ScreenMetrics& screen) {
     layout.twipsPerPixelX = screen.twipsPerPixelX;
     layout.twipsPerPixelY = screen.twipsPerPixelY;
+    layout.devicePixelRatio = screen.devicePixelRatio;
     applyTwipsPerPixel();
     const QRectF workArea = screen.workArea();
     layout.heightTwips = float(workArea.height());
