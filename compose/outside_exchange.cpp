@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "document/open_image.h"
 #include "imaging/dib.h"
+#include "shell/controls.h"
 #include "shell/long_step.h"
 #include "shell/status_line.h"
 
@@ -30,11 +31,16 @@ void OutsideExchange::stop() {
 
 void OutsideExchange::take() {
     const shell::WaitPointer busy(document.status().window());
-    const QImage picture = document::ClipboardPictureOnWhite();
+    const QImage picture = document::WatchedPictureOnWhite(watch);
     if (picture.isNull()) return;
     if (imaging::WritePictureToFile(picture, document.workingPath(), imaging::FormatBmp) == 0)
         return;
     watch.stop();
+    if (watch.waitsForFocus()) {
+        // Shown now rather than at the next refresh, which would take the reason away.
+        document.refresh();
+        document.status().line().setFailureReason(shell::waitedForFocusText);
+    }
 }
 
 } // namespace compose

@@ -9,6 +9,7 @@
 #include "shell/display.h"
 #include "shell/long_step.h"
 #include "shell/open_dialog.h"
+#include "shell/controls.h"
 #include "shell/status_line.h"
 
 #include <QFileInfo>
@@ -46,6 +47,10 @@ int RouteCell(const shell::Configuration& configuration, const QString& extensio
 
 QImage ClipboardPictureOnWhite() {
     return imaging::FlattenedOnWhite(platform::ClipboardImage());
+}
+
+QImage WatchedPictureOnWhite(const platform::ClipboardWatch& watch) {
+    return imaging::FlattenedOnWhite(watch.picture());
 }
 
 namespace {
@@ -109,12 +114,14 @@ void TakeConverterPicture(Opening& opening) {
     Document& document = opening.document;
     const shell::WaitPointer busy(document.status().window());
     opening.converterWatch.stop();
-    const QImage image = ClipboardPictureOnWhite();
+    const QImage image = WatchedPictureOnWhite(opening.converterWatch);
     if (image.isNull()) return;
     const QString provis = document.tempFile(QStringLiteral("provis.bmp"));
     document.setLoadPath(provis);
     if (imaging::WritePictureToFile(image, provis, imaging::FormatBmp) == 0) return;
     document.loadImage(provis);
+    if (opening.converterWatch.waitsForFocus())
+        document.status().line().setFailureReason(shell::waitedForFocusText);
 }
 
 } // namespace document

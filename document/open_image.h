@@ -46,6 +46,9 @@ int RouteCell(const shell::Configuration& configuration, const QString& extensio
 // offers no picture that can be decoded. Every route that takes a picture from the clipboard
 // (showing, inserting, an outside program's or a converter's result) takes it through here.
 QImage ClipboardPictureOnWhite();
+// The same for the picture a clipboard watch found (on a Wayland desktop, the one its helper
+// delivered while another program had the focus).
+QImage WatchedPictureOnWhite(const platform::ClipboardWatch& watch);
 
 // The Click of "Autres" (Aut): ResetDocument, the open dialog with the configured filter, the
 // routing of the name chosen.

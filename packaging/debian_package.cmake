@@ -34,8 +34,9 @@ JASC-PAL palettes, and dibtool, a command line over the image library.")
 
 # The shared libraries the programs and the GraphicsMagick module link come from
 # dpkg-shlibdeps; the rest are programs and plugins that are started or loaded by name: gm and
-# xclip for the sample converters, xdg-open for the read-me, Qt's image plugins for WebP, a serif
-# and a sans font for the windows.
+# xclip (wl-clipboard on Wayland) for the sample converters, wl-paste for the clipboard watches on
+# Wayland, xdg-open for the read-me, Qt's image plugins for WebP, a serif and a sans font for the
+# windows. Qt's Wayland platform is recommended: without it the programs run through XWayland.
 # CPack finds the ELF files for dpkg-shlibdeps with `file`.
 find_program(LUMBRADO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(LUMBRADO_FILE_COMMAND file)
@@ -47,8 +48,8 @@ else()
                    "Debian package will depend only on the programs it starts")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "graphicsmagick, xclip, xdg-utils, qt6-image-formats-plugins, fonts-dejavu-core | fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gcolor3, gpick, xdg-user-dirs")
+    "graphicsmagick, xclip, wl-clipboard, xdg-utils, qt6-image-formats-plugins, fonts-dejavu-core | fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gcolor3, gpick, xdg-user-dirs, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gimp, mtpaint, kolourpaint, imagemagick, eog")
 
 include(CPack)

@@ -89,23 +89,39 @@ bool ClipboardMark::changedSince() const {
 }
 
 ClipboardWatch::ClipboardWatch(const QString& name, QObject* parent)
-    : QObject(parent), timer(this) {
+    : QObject(parent), timer(this), background(this) {
     timer.setObjectName(name);
     timer.setInterval(500);
     connect(&timer, &QTimer::timeout, this, &ClipboardWatch::check);
+    connect(&background, &DataControlWatch::pictureDelivered, this, [this](const QImage& picture) {
+        if (!timer.isActive()) return;
+        delivered = picture;
+        check();
+    });
 }
 
 void ClipboardWatch::check() {
-    if (mark.changedSince() && ClipboardHasImage()) emit pictureArrived();
+    if (!delivered.isNull() || (mark.changedSince() && ClipboardHasImage())) emit pictureArrived();
+}
+
+QImage ClipboardWatch::picture() const {
+    return delivered.isNull() ? ClipboardImage() : delivered;
+}
+
+bool ClipboardWatch::waitsForFocus() const {
+    return InWaylandSession() && (!watchingInBackground || background.failed());
 }
 
 void ClipboardWatch::start() {
+    delivered = QImage();
     mark.set();
     timer.start();
+    watchingInBackground = background.start();
 }
 
 void ClipboardWatch::stop() {
     timer.stop();
+    background.stop();
 }
 
 bool ClipboardWatch::isActive() const {

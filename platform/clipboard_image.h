@@ -5,6 +5,8 @@
 // (image/png, image/bmp, image/jpeg, image/tiff and the others of Qt's readers), whether this
 // program put it there or another one did. A text, or nothing, is no image.
 
+#include "data_control_watch.h"
+
 #include <QImage>
 #include <QObject>
 #include <QTimer>
@@ -45,6 +47,10 @@ private:
 // A watch for a picture another program hands back through the clipboard: every 500 ms while it
 // runs, it ticks when a picture has been put on the clipboard since it started (whatever was
 // there before is neither taken nor thrown away). Whoever owns it takes the picture and stops it.
+// On a Wayland desktop, whose clipboard reaches only the program with the focus, a helper watches
+// it through the compositor's data-control protocol as well, and the watch ticks as soon as the
+// helper delivers a picture; where the compositor has no such protocol, the picture is seen when
+// the window has the focus again (waitsForFocus()).
 class ClipboardWatch : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +63,10 @@ public:
     bool isActive() const;
     // Looks now, as each tick looks.
     void check();
+    // The picture found: the one the helper delivered, else the clipboard's.
+    QImage picture() const;
+    // A Wayland desktop lets this watch see the clipboard only while the window has the focus.
+    bool waitsForFocus() const;
 signals:
     // A picture put on the clipboard since start() is there (a tick that finds none is silent).
     void pictureArrived();
@@ -64,6 +74,9 @@ signals:
 private:
     QTimer timer;
     ClipboardMark mark;
+    DataControlWatch background;
+    QImage delivered; // by the helper, since start()
+    bool watchingInBackground = false;
 };
 
 } // namespace platform

@@ -32,6 +32,9 @@ packages=(
   libjpeg-turbo-progs libheif-examples libavif-bin libjxl-tools liblcms2-utils
   # Ghostscript's ICC profiles: the sRGB of another maker, a press CMYK
   libgs-common
+  # a Wayland desktop: Qt's Wayland platform and wl-clipboard for the programs; sway's headless
+  # backend with XWayland, a real compositor with the data-control protocol, for the tests
+  qt6-wayland wl-clipboard sway xwayland
 )
 
 missing=()

@@ -27,6 +27,11 @@ inline const QString failureText = QStringLiteral("Exécution imposible");
 inline const QString busyText = QStringLiteral("Opération en cours. Patientez");
 inline const QString programMissingText =
     QStringLiteral("Programme requis indisponible. Cliquez ici pour continuer.");
+// The tooltip of the status line after a watch took a picture late: a Wayland desktop without the
+// data-control protocol gives the clipboard to the window with the focus only.
+inline const QString waitedForFocusText = QStringLiteral(
+    "Ce bureau ne donne le presse-papiers qu'à la fenêtre active : l'image a été prise au retour "
+    "dans lumbrado.");
 
 // The status line of one window, and the window's pointer, which the status operations set.
 class Status : public QObject {

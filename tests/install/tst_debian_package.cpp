@@ -65,7 +65,7 @@ void TestDebianPackage::controlFields() {
     const QString depends = field("Depends");
     // What the menus, the converters and the windows start or load by name.
     for (const char* program :
-         {"graphicsmagick", "xclip", "xdg-utils", "qt6-image-formats-plugins"})
+         {"graphicsmagick", "xclip", "wl-clipboard", "xdg-utils", "qt6-image-formats-plugins"})
         QVERIFY2(depends.contains(QRegularExpression(
                      QStringLiteral("(^|, )%1($|,| )")
                          .arg(QRegularExpression::escape(QLatin1String(program))))),

@@ -1,0 +1,240 @@
+// lumbrado and Quelbrin on a real Wayland desktop: run by tests/support/sway-run (a headless sway
+// with XWayland) with Qt's Wayland platform. The window shows natively; a picture wl-copy puts is
+// shown by "Afficher son contenu" pixel for pixel; the exchange's watch takes a picture wl-copy
+// puts while another program's window has the focus, and where wl-paste cannot watch (as on a
+// compositor without the data-control protocol) it takes it when the window has the focus back,
+// saying why it waited; Quelbrin's chart is offered to the other programs (wl-paste lists its
+// types).
+#include "../support/menu_driver.h"
+#include "../support/window_fixture.h"
+
+#include "compose/outside_exchange.h"
+#include "platform/temp_folder.h"
+#include "shadechart/chart_bitmap.h"
+#include "shadechart/shade_chart_window.h"
+#include "shell/status_line.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using fixture::Window;
+
+namespace {
+
+// The programs the suite runs, found before a test hides them from the program under test.
+QString program(const char* name) {
+    static QHash<QString, QString> found;
+    const QString key = QLatin1String(name);
+    if (!found.contains(key)) found.insert(key, QStandardPaths::findExecutable(key));
+    return found.value(key);
+}
+
+// Their environment: the suite's own, whatever a test hides.
+QProcessEnvironment toolEnvironment() {
+    static const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return environment;
+}
+
+// Puts the file on the Wayland clipboard as `type` with wl-copy, which goes on serving it from the
+// background; true once it has.
+bool wlCopy(const QString& path, const QString& type) {
+    QProcess copy;
+    copy.setProcessEnvironment(toolEnvironment());
+    copy.setStandardInputFile(path);
+    copy.start(program("wl-copy"), {QStringLiteral("--type"), type});
+    return copy.waitForFinished(5000) && copy.exitCode() == 0;
+}
+
+QByteArray wlPasteTypes() {
+    QProcess paste;
+    paste.start(program("wl-paste"), {QStringLiteral("--list-types")});
+    paste.waitForFinished(5000);
+    return paste.readAllStandardOutput();
+}
+
+// The process id of the window that has the focus, as sway tells it (0 when none has).
+qint64 focusedPid() {
+    QProcess tree;
+    tree.start(program("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    if (!tree.waitForFinished(5000)) return 0;
+    QList<QJsonObject> nodes{QJsonDocument::fromJson(tree.readAllStandardOutput()).object()};
+    while (!nodes.isEmpty()) {
+        const QJsonObject node = nodes.takeLast();
+        if (node.value(QStringLiteral("focused")).toBool() &&
+            node.value(QStringLiteral("pid")).toInteger() > 0)
+            return node.value(QStringLiteral("pid")).toInteger();
+        for (const char* key : {"nodes", "floating_nodes"})
+            for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
+                nodes.append(child.toObject());
+    }
+    return 0;
+}
+
+// Another program's window, which takes the focus while it runs.
+struct OtherWindow {
+    QProcess process;
+    OtherWindow() {
+        process.start(QStringLiteral(LUMBRADO_BIN_DIR "/quelbrin"), {});
+        process.waitForStarted();
+    }
+    ~OtherWindow() { close(); }
+    void close() {
+        process.kill();
+        process.waitForFinished();
+    }
+    qint64 pid() const { return process.processId(); }
+};
+
+struct Shown : Window {
+    Shown() : Window(platform::primaryScreenMetrics()) {
+        form->showMaximized();
+        if (!QTest::qWaitForWindowExposed(form)) qWarning("the window was never exposed");
+    }
+};
+
+} // namespace
+
+class TestWaylandSession : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void windowShowsNatively();
+    void clipboardPictureShown();
+    void exchangeTakesWithoutTheFocus();
+    void exchangeWaitsForTheFocusWithoutDataControl();
+    void quelbrinChartOffered();
+    void converterPutsOnTheWaylandClipboard();
+};
+
+void TestWaylandSession::initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        QSKIP("not on Qt's Wayland platform (qt6-wayland and tests/support/sway-run needed)");
+    for (const char* program : {"wl-copy", "wl-paste", "swaymsg"})
+        if (toolEnvironment().isEmpty() || ::program(program).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(program))));
+}
+
+void TestWaylandSession::windowShowsNatively() {
+    Shown w;
+    QVERIFY(w->isVisible());
+    QTRY_COMPARE(focusedPid(), QCoreApplication::applicationPid());
+    // The compositor decides the size: the window is on the screen, as large as it allows.
+    QTRY_VERIFY(w->width() > 400 && w->height() > 300);
+}
+
+void TestWaylandSession::clipboardPictureShown() {
+    Shown w;
+    QVERIFY(w.openPicture(fixture::pattern(40, 30, 1)));
+    const QImage put = fixture::pattern(33, 17, 7);
+    const QString path = w.appDir.filePath(QStringLiteral("put.png"));
+    QVERIFY(put.save(path, "PNG"));
+    QVERIFY(wlCopy(path, QStringLiteral("image/png")));
+    QTRY_VERIFY(wlPasteTypes().contains("image/png"));
+    QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+    driver::choose(w->menus.prepawin);
+    QCOMPARE(fixture::workingPicture(w), fixture::same(put));
+    QCOMPARE(fixture::same(w->Image1->fullPicture()), fixture::same(put));
+}
+
+void TestWaylandSession::exchangeTakesWithoutTheFocus() {
+    Shown w;
+    const QImage original = fixture::pattern(30, 20, 1);
+    QVERIFY(w.openPicture(original));
+    // A picture already there is not the outside program's result.
+    const QString before = w.appDir.filePath(QStringLiteral("before.png"));
+    QVERIFY(fixture::pattern(5, 5, 9).save(before, "PNG"));
+    QVERIFY(wlCopy(before, QStringLiteral("image/png")));
+    compose::OutsideExchange& exchange = fixture::compose(*w).exchange;
+    QVERIFY(exchange.begin());
+
+    // Another program's window takes the focus.
+    OtherWindow other;
+    QTRY_COMPARE_WITH_TIMEOUT(focusedPid(), other.pid(), 10000);
+    QTest::qWait(1000);
+    QCOMPARE(fixture::workingPicture(w), fixture::same(original));
+    QVERIFY(exchange.isWatching());
+
+    const QImage result = fixture::pattern(16, 24, 5);
+    const QString path = w.appDir.filePath(QStringLiteral("result.png"));
+    QVERIFY(result.save(path, "PNG"));
+    QVERIFY(wlCopy(path, QStringLiteral("image/png")));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture::workingPicture(w), fixture::same(result), 10000);
+    QCOMPARE(focusedPid(), other.pid());
+    QVERIFY(!exchange.isWatching());
+    QVERIFY(w->Text1->failureReason().isEmpty()); // the compositor let it watch: no wait
+}
+
+void TestWaylandSession::exchangeWaitsForTheFocusWithoutDataControl() {
+    // Without wl-paste the watch sees the clipboard as Qt does, as on a compositor that lets no
+    // program watch it.
+    const QByteArray path = qgetenv("PATH");
+    const QTemporaryDir nothing;
+    qputenv("PATH", nothing.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    Shown w;
+    const QImage original = fixture::pattern(30, 20, 1);
+    QVERIFY(w.openPicture(original));
+    compose::OutsideExchange& exchange = fixture::compose(*w).exchange;
+    QVERIFY(exchange.begin());
+    QVERIFY(exchange.clipboardWatch().waitsForFocus());
+
+    OtherWindow other;
+    QTRY_COMPARE_WITH_TIMEOUT(focusedPid(), other.pid(), 10000);
+    const QImage result = fixture::pattern(16, 24, 5);
+    const QString file = w.appDir.filePath(QStringLiteral("result.png"));
+    QVERIFY(result.save(file, "PNG"));
+    QVERIFY(wlCopy(file, QStringLiteral("image/png")));
+    QTest::qWait(1500);
+    QCOMPARE(fixture::workingPicture(w), fixture::same(original));
+
+    // The window has the focus back: the picture is taken at once, and the tooltip says why late.
+    other.close();
+    QTRY_COMPARE_WITH_TIMEOUT(focusedPid(), QCoreApplication::applicationPid(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture::workingPicture(w), fixture::same(result), 5000);
+    QVERIFY(!exchange.isWatching());
+    QCOMPARE(w->Text1->failureReason(), shell::waitedForFocusText);
+}
+
+void TestWaylandSession::quelbrinChartOffered() {
+    shadechart::QuelbrinValues values;
+    values.twips = platform::Twips::fromScreen(QGuiApplication::primaryScreen());
+    shadechart::ShadeChartWindow form(values);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(focusedPid(), QCoreApplication::applicationPid());
+    form.Command(1)->click();
+    QVERIFY(QFile::exists(shadechart::ChartPath()));
+    QTRY_VERIFY_WITH_TIMEOUT(wlPasteTypes().contains("image/png"), 5000);
+}
+
+void TestWaylandSession::converterPutsOnTheWaylandClipboard() {
+    QTemporaryDir folder;
+    const QImage picture = fixture::pattern(21, 13, 4);
+    const QString path = folder.filePath(QStringLiteral("picture.bmp"));
+    QVERIFY(picture.save(path, "BMP"));
+    QProcess converter;
+    converter.setProcessEnvironment(toolEnvironment());
+    converter.start(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/converters/lumbrado-clip-converter"),
+                    {path});
+    QVERIFY(converter.waitForFinished(20000));
+    QVERIFY2(converter.exitCode() == 0, converter.readAllStandardError().constData());
+    QTRY_VERIFY(wlPasteTypes().contains("image/png"));
+    QProcess paste;
+    paste.start(program("wl-paste"), {QStringLiteral("--type"), QStringLiteral("image/png")});
+    QVERIFY(paste.waitForFinished(5000));
+    QCOMPARE(fixture::same(QImage::fromData(paste.readAllStandardOutput(), "PNG")),
+             fixture::same(picture));
+}
+
+QTEST_MAIN(TestWaylandSession)
+#include "tst_wayland_session.moc"
