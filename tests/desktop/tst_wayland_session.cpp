@@ -1,7 +1,8 @@
 // lumbrado and Quelbrin on a real Wayland desktop: run by tests/support/sway-run (a headless sway
-// with XWayland) with Qt's Wayland platform. The window shows natively; a picture wl-copy puts is
+// with XWayland), natively and through XWayland (QT_QPA_PLATFORM=xcb). The window shows; a picture wl-copy puts is
 // shown by "Afficher son contenu" pixel for pixel; the exchange's watch takes a picture wl-copy
-// puts while another program's window has the focus, and where wl-paste cannot watch (as on a
+// puts while another program's window has the focus, and so does the converters' watch with the
+// sample converter (which copies with wl-copy there); where wl-paste cannot watch (as on a
 // compositor without the data-control protocol) it takes it when the window has the focus back,
 // saying why it waited; Quelbrin's chart is offered to the other programs (wl-paste lists its
 // types).
@@ -80,10 +81,13 @@ qint64 focusedPid() {
     return 0;
 }
 
-// Another program's window, which takes the focus while it runs.
+// Another program's window, a native Wayland one, which takes the focus while it runs.
 struct OtherWindow {
     QProcess process;
     OtherWindow() {
+        QProcessEnvironment environment = toolEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(LUMBRADO_BIN_DIR "/quelbrin"), {});
         process.waitForStarted();
     }
@@ -113,12 +117,15 @@ private slots:
     void exchangeTakesWithoutTheFocus();
     void exchangeWaitsForTheFocusWithoutDataControl();
     void quelbrinChartOffered();
-    void converterPutsOnTheWaylandClipboard();
+    void converterWatchTakesWithoutTheFocus();
 };
 
 void TestWaylandSession::initTestCase() {
-    if (QGuiApplication::platformName() != QLatin1String("wayland"))
-        QSKIP("not on Qt's Wayland platform (qt6-wayland and tests/support/sway-run needed)");
+    // Natively, or through XWayland when the platform asked for is X11's.
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        QSKIP("not in a Wayland session (tests/support/sway-run starts one)");
+    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("wayland"));
+    QCOMPARE(QGuiApplication::platformName(), asked);
     for (const char* program : {"wl-copy", "wl-paste", "swaymsg"})
         if (toolEnvironment().isEmpty() || ::program(program).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(program))));
@@ -154,6 +161,8 @@ void TestWaylandSession::exchangeTakesWithoutTheFocus() {
     const QString before = w.appDir.filePath(QStringLiteral("before.png"));
     QVERIFY(fixture::pattern(5, 5, 9).save(before, "PNG"));
     QVERIFY(wlCopy(before, QStringLiteral("image/png")));
+    // Through XWayland the picture reaches this program's clipboard a moment later.
+    QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
     compose::OutsideExchange& exchange = fixture::compose(*w).exchange;
     QVERIFY(exchange.begin());
 
@@ -217,23 +226,29 @@ void TestWaylandSession::quelbrinChartOffered() {
     QTRY_VERIFY_WITH_TIMEOUT(wlPasteTypes().contains("image/png"), 5000);
 }
 
-void TestWaylandSession::converterPutsOnTheWaylandClipboard() {
-    QTemporaryDir folder;
-    const QImage picture = fixture::pattern(21, 13, 4);
-    const QString path = folder.filePath(QStringLiteral("picture.bmp"));
-    QVERIFY(picture.save(path, "BMP"));
-    QProcess converter;
-    converter.setProcessEnvironment(toolEnvironment());
-    converter.start(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/converters/lumbrado-clip-converter"),
-                    {path});
-    QVERIFY(converter.waitForFinished(20000));
-    QVERIFY2(converter.exitCode() == 0, converter.readAllStandardError().constData());
-    QTRY_VERIFY(wlPasteTypes().contains("image/png"));
-    QProcess paste;
-    paste.start(program("wl-paste"), {QStringLiteral("--type"), QStringLiteral("image/png")});
-    QVERIFY(paste.waitForFinished(5000));
-    QCOMPARE(fixture::same(QImage::fromData(paste.readAllStandardOutput(), "PNG")),
-             fixture::same(picture));
+void TestWaylandSession::converterWatchTakesWithoutTheFocus() {
+    if (program("gm").isEmpty()) QSKIP("GraphicsMagick, which the sample converter runs, is missing");
+    QFile shipped(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/Vistoral.ini"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    Window w(platform::primaryScreenMetrics(), shipped.readAll());
+    QVERIFY(QFile::copy(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado-clip-converter"),
+                        w.appDir.filePath(QStringLiteral("lumbrado-clip-converter"))));
+    w->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    const QImage picture = fixture::pattern(61, 43, 2);
+    const QString chosen = w.appDir.filePath(QStringLiteral("picture.xpm"));
+    QVERIFY(picture.save(chosen, "XPM"));
+
+    // The user has gone on in another program by the time the converter (with wl-copy) is done.
+    OtherWindow other;
+    QTRY_COMPARE_WITH_TIMEOUT(focusedPid(), other.pid(), 10000);
+    driver::openThroughMenu(*w, chosen);
+    QVERIFY(fixture::documentPart(*w).converterWatch.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Image1->isHidden(), 30000);
+    QCOMPARE(focusedPid(), other.pid());
+    QCOMPARE(fixture::workingPicture(w), fixture::same(picture));
+    QVERIFY(!fixture::documentPart(*w).converterWatch.isActive());
+    QVERIFY(w->Text1->failureReason().isEmpty());
 }
 
 QTEST_MAIN(TestWaylandSession)
