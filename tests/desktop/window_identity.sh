@@ -13,11 +13,13 @@ for tool in xwininfo xprop; do
 done
 
 failed=0
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
 for pair in lumbrado:org.lumbrado.lumbrado quelbrin:org.lumbrado.quelbrin; do
   program=${pair%%:*}
   id=${pair#*:}
   class=$(sed -n 's/^StartupWMClass=//p' "$entries/$id.desktop")
-  "$bin/$program" >/dev/null 2>&1 &
+  "$bin/$program" >"$output" 2>&1 &
   pid=$!
   # xwininfo shows a window's class as ("instance" "class").
   window=
@@ -27,7 +29,8 @@ for pair in lumbrado:org.lumbrado.lumbrado quelbrin:org.lumbrado.quelbrin; do
     sleep 0.2
   done
   if [ -z "$window" ]; then
-    echo "FAIL: $program shows no window of class \"$class\""
+    echo "FAIL: $program shows no window of class \"$class\"; it said:"
+    cat "$output"
     xwininfo -root -tree
     failed=1
   elif ! xprop -id "$window" _NET_WM_ICON | grep -q 'Icon ('; then
