@@ -6,10 +6,10 @@
 #include "platform/clipboard_image.h"
 #include "platform/process_start.h"
 #include "shell/configuration.h"
+#include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/long_step.h"
 #include "shell/open_dialog.h"
-#include "shell/controls.h"
 #include "shell/status_line.h"
 
 #include <QFileInfo>

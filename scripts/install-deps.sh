@@ -34,7 +34,7 @@ packages=(
   libgs-common
   # a Wayland desktop: Qt's Wayland platform and wl-clipboard for the programs; sway's headless
   # backend with XWayland, a real compositor with the data-control protocol, for the tests
-  qt6-wayland wl-clipboard sway xwayland x11-xserver-utils
+  qt6-wayland wl-clipboard sway xwayland x11-xserver-utils wtype
 )
 
 missing=()

@@ -1,11 +1,11 @@
 // lumbrado and Quelbrin on a real Wayland desktop: run by tests/support/sway-run (a headless sway
-// with XWayland), natively and through XWayland (QT_QPA_PLATFORM=xcb). The window shows; a picture wl-copy puts is
-// shown by "Afficher son contenu" pixel for pixel; the exchange's watch takes a picture wl-copy
-// puts while another program's window has the focus, and so does the converters' watch with the
-// sample converter (which copies with wl-copy there); where wl-paste cannot watch (as on a
-// compositor without the data-control protocol) it takes it when the window has the focus back,
-// saying why it waited; Quelbrin's chart is offered to the other programs (wl-paste lists its
-// types).
+// with XWayland), natively and through XWayland (QT_QPA_PLATFORM=xcb). The window shows; a picture
+// wl-copy puts is shown by "Afficher son contenu" pixel for pixel; the exchange's watch takes a
+// picture wl-copy puts while another program's window has the focus, and so does the converters'
+// watch with the sample converter (which copies with wl-copy there); where wl-paste cannot watch
+// (as on a compositor without the data-control protocol) it takes it when the window has the focus
+// back, saying why it waited; Quelbrin's chart, made after a key pressed through a virtual keyboard
+// (wtype: a compositor takes a copy only in answer to input), is what wl-paste pastes.
 #include "../support/menu_driver.h"
 #include "../support/window_fixture.h"
 
@@ -56,10 +56,13 @@ bool wlCopy(const QString& path, const QString& type) {
     return copy.waitForFinished(5000) && copy.exitCode() == 0;
 }
 
+// The types on offer. This process's events go on meanwhile: it may be the one that serves them.
 QByteArray wlPasteTypes() {
     QProcess paste;
     paste.start(program("wl-paste"), {QStringLiteral("--list-types")});
-    paste.waitForFinished(5000);
+    QDeadlineTimer deadline(5000);
+    while (paste.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return paste.readAllStandardOutput();
 }
 
@@ -126,7 +129,7 @@ void TestWaylandSession::initTestCase() {
         QSKIP("not in a Wayland session (tests/support/sway-run starts one)");
     const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("wayland"));
     QCOMPARE(QGuiApplication::platformName(), asked);
-    for (const char* program : {"wl-copy", "wl-paste", "swaymsg"})
+    for (const char* program : {"wl-copy", "wl-paste", "swaymsg", "wtype"})
         if (toolEnvironment().isEmpty() || ::program(program).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(program))));
 }
@@ -215,19 +218,43 @@ void TestWaylandSession::exchangeWaitsForTheFocusWithoutDataControl() {
 }
 
 void TestWaylandSession::quelbrinChartOffered() {
+    // Nothing on the clipboard before: what wl-paste finds is the chart's.
+    QProcess clear;
+    clear.start(program("wl-copy"), {QStringLiteral("--clear")});
+    QVERIFY(clear.waitForFinished(5000));
+    QTRY_VERIFY(!wlPasteTypes().contains("image/"));
     shadechart::QuelbrinValues values;
     values.twips = platform::Twips::fromScreen(QGuiApplication::primaryScreen());
     shadechart::ShadeChartWindow form(values);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_COMPARE(focusedPid(), QCoreApplication::applicationPid());
+    // A compositor takes a copy only in answer to the user's input: a key pressed on the window
+    // through a virtual keyboard, as a user's click or key would, and then "Créer Palette".
+    QProcess key;
+    key.setProcessEnvironment(toolEnvironment());
+    // (It waits first, so that the window has bound the new keyboard when the key comes.)
+    key.start(program("wtype"),
+              {QStringLiteral("-s"), QStringLiteral("500"), QStringLiteral("-k"),
+               QStringLiteral("Shift_L"), QStringLiteral("-s"), QStringLiteral("200")});
+    QTRY_VERIFY(key.state() == QProcess::NotRunning);
+    QCOMPARE(key.exitCode(), 0);
+    QTest::qWait(200);
     form.Command(1)->click();
     QVERIFY(QFile::exists(shadechart::ChartPath()));
     QTRY_VERIFY_WITH_TIMEOUT(wlPasteTypes().contains("image/png"), 5000);
+    // What a native program pastes is the chart, pixel for pixel. This process serves it, so its
+    // events go on meanwhile.
+    QProcess paste;
+    paste.start(program("wl-paste"), {QStringLiteral("--type"), QStringLiteral("image/png")});
+    QTRY_VERIFY(paste.state() == QProcess::NotRunning);
+    QCOMPARE(fixture::same(QImage::fromData(paste.readAllStandardOutput(), "PNG")),
+             fixture::same(QImage(shadechart::ChartPath())));
 }
 
 void TestWaylandSession::converterWatchTakesWithoutTheFocus() {
-    if (program("gm").isEmpty()) QSKIP("GraphicsMagick, which the sample converter runs, is missing");
+    if (program("gm").isEmpty())
+        QSKIP("GraphicsMagick, which the sample converter runs, is missing");
     QFile shipped(QStringLiteral(LUMBRADO_SOURCE_DIR "/data/Vistoral.ini"));
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     Window w(platform::primaryScreenMetrics(), shipped.readAll());
