@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
