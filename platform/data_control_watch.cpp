@@ -72,10 +72,6 @@ void DataControlWatch::stop() {
     stopping = false;
 }
 
-bool DataControlWatch::isActive() const {
-    return helper.state() != QProcess::NotRunning;
-}
-
 void DataControlWatch::readLines() {
     while (helper.canReadLine()) {
         helper.readLine();
@@ -87,9 +83,7 @@ void DataControlWatch::readLines() {
 }
 
 void DataControlWatch::helperEnded() {
-    if (stopping) return;
-    helperFailed = true;
-    emit unavailable();
+    if (!stopping) helperFailed = true;
 }
 
 } // namespace platform

@@ -25,20 +25,17 @@ public:
 
     // Starts watching when this is a Wayland session and wl-paste is installed; a picture that is
     // on the clipboard already is not delivered. False when it cannot watch (no Wayland session,
-    // no wl-paste). A compositor without the protocol ends the helper at once: unavailable().
+    // no wl-paste). A compositor without the protocol ends the helper at once: failed().
     bool start();
     void stop();
-    bool isActive() const;
 
-    // The helper could not watch, or ended; the watch now sees the clipboard through Qt only,
-    // which a Wayland desktop serves when the window has the focus back.
+    // The helper ended without being stopped since start(); the watch now sees the clipboard
+    // through Qt only, which a Wayland desktop serves when the window has the focus back.
     bool failed() const { return helperFailed; }
 
 signals:
     // A picture was put on the clipboard since start(), decoded.
     void pictureDelivered(const QImage& picture);
-    // The helper ended without being stopped (a compositor without the protocol, say).
-    void unavailable();
 
 private:
     void readLines();

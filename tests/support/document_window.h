@@ -2,8 +2,8 @@
 
 // A test window of lumbrado started as the program starts one, with a chosen screen and a
 // configuration file written by the test, and what the suites do with it: open a picture, read
-// back the working file and the current picture, fill the disk. DocumentWindow has the document's
-// part alone; window_fixture.h gives the whole program.
+// back the working file and the current picture, fill the disk. DocumentWindow wires the shell and
+// the document's part alone; window_fixture.h gives the whole program.
 
 #include "dessin_notes_configuration.h"
 
