@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -166,6 +167,18 @@ void FillBackground(QWidget& widget, const QColor& colour) {
     QPalette p = widget.palette();
     p.setColor(QPalette::Window, colour);
     widget.setPalette(p);
+}
+
+FileDialogHolder::FileDialogHolder(QWidget* window) : QObject(window), window(window) {
+    setObjectName(QStringLiteral("CommonDialog1"));
+}
+
+QFileDialog& FileDialogHolder::dialog() {
+    if (!theDialog) {
+        theDialog = new QFileDialog(window);
+        theDialog->setObjectName(QStringLiteral("CommonDialog1"));
+    }
+    return *theDialog;
 }
 
 PrinterSetup::PrinterSetup(QObject* parent) : QObject(parent) {

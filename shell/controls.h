@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QFileDialog;
 class QPrinter;
 class QPushButton;
 class QSlider;
@@ -107,6 +108,20 @@ protected:
 private:
     bool onSurface(const QMouseEvent* event) const;
     bool leftPressed = false;
+};
+
+// CommonDialog1: the shared file dialog of the opening and saving commands. The QFileDialog is
+// made on first use, a child of the window: built with the window, it and its file-system model
+// cost a start 40 to 50 ms and a scan of the program's folder.
+class FileDialogHolder : public QObject {
+    Q_OBJECT
+public:
+    explicit FileDialogHolder(QWidget* window);
+    QFileDialog& dialog();
+
+private:
+    QWidget* window;
+    QFileDialog* theDialog = nullptr; // owned by the window
 };
 
 // CommonDialog2: the printer set-up. The printer is made on first use, so that a window (and a

@@ -7,7 +7,6 @@
 #include "platform/twips_placement.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QPainter>
 
@@ -47,7 +46,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), canvas(makeCanvas(this)), Text1(new StatusLine(canvas)),
       Image1(new ImageView(QStringLiteral("Image1"), canvas)),
       Picture1(new PictureBuffer(QStringLiteral("Picture1"), this)),
-      CommonDialog1(new QFileDialog(this)), CommonDialog2(new PrinterSetup(this)),
+      CommonDialog1(new FileDialogHolder(this)), CommonDialog2(new PrinterSetup(this)),
       status(*Text1, *this), display(layout, status, *Image1, *Picture1),
       fileDialog(*CommonDialog1) {
     setObjectName(QStringLiteral("Form1"));
@@ -126,8 +125,6 @@ void MainWindow::buildControls() {
     Picture1->autoRedraw = true;
     Picture1->autoSize = true;
     Picture1->visible = false;
-
-    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
 }
 
 } // namespace shell

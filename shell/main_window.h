@@ -17,12 +17,12 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class QFileDialog;
 
 namespace shell {
 
 class ImageView;
 class PictureBuffer;
+class FileDialogHolder;
 class PrinterSetup;
 class StatusLine;
 
@@ -41,7 +41,7 @@ public:
     StatusLine* Text1 = nullptr;
     ImageView* Image1 = nullptr;
     PictureBuffer* Picture1 = nullptr;
-    QFileDialog* CommonDialog1 = nullptr;
+    FileDialogHolder* CommonDialog1 = nullptr;
     PrinterSetup* CommonDialog2 = nullptr;
 
     // The doors: what a command reaches instead of the window.

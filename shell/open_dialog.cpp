@@ -1,5 +1,7 @@
 #include "open_dialog.h"
 
+#include "controls.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,7 +22,7 @@ QString QtNameFilters(const QString& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-OpenDialog::OpenDialog(QFileDialog& dialog, QObject* parent)
+OpenDialog::OpenDialog(FileDialogHolder& dialog, QObject* parent)
     : QObject(parent), CommonDialog1(dialog) {
     setObjectName(QStringLiteral("OpenDialog"));
 }
@@ -30,7 +32,7 @@ QString OpenDialog::choose(const QString& filter) {
     if (script) {
         chosen = script(filter, initialName);
     } else {
-        QFileDialog* dialog = &CommonDialog1;
+        QFileDialog* dialog = &CommonDialog1.dialog();
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(QtNameFilters(filter));
@@ -54,7 +56,7 @@ QString OpenDialog::chooseSave(const QString& filter, const QString& proposal) {
     if (saveScript) {
         chosen = saveScript(filter, proposal);
     } else {
-        QFileDialog* dialog = &CommonDialog1;
+        QFileDialog* dialog = &CommonDialog1.dialog();
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         // The name is taken as typed: the caller checks its extension and replaces an existing

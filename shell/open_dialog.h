@@ -13,9 +13,9 @@
 
 #include <functional>
 
-class QFileDialog;
-
 namespace shell {
+
+class FileDialogHolder;
 
 // "Description|pattern;pattern|Description|pattern" as the configuration writes filters, in
 // Qt's filter syntax: "Description (pattern pattern);;Description (pattern)". The list ends at the
@@ -33,7 +33,7 @@ public:
     using SaveScript = std::function<QString(const QString& filter, const QString& proposal)>;
 
     // The window's QFileDialog, which the uses share.
-    explicit OpenDialog(QFileDialog& dialog, QObject* parent = nullptr);
+    explicit OpenDialog(FileDialogHolder& dialog, QObject* parent = nullptr);
 
     // Shows the dialog (or runs the script) and returns the name chosen, "" when cancelled. A
     // name chosen is offered again the next time; after initialName was emptied, the dialog
@@ -50,7 +50,7 @@ public:
     SaveScript saveScript;
 
 private:
-    QFileDialog& CommonDialog1;
+    FileDialogHolder& CommonDialog1;
 };
 
 } // namespace shell

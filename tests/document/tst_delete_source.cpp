@@ -120,7 +120,7 @@ void TestDeleteSource::nextOpenDialogOffersNoName() {
     const QString path = w.appDir.filePath(QStringLiteral("source.bmp"));
     QVERIFY(fixture::pattern(20, 15).save(path, "BMP"));
     // The real shared dialog, answered through its own name field while it runs.
-    QFileDialog* dialog = w->CommonDialog1;
+    QFileDialog* dialog = &w->CommonDialog1->dialog();
     QString shown;
     const auto answer = [&](const QString& name) {
         QTimer::singleShot(0, dialog, [&, name] {

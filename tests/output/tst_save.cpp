@@ -548,7 +548,7 @@ void TestSave::sharedDialogName() {
     QVERIFY(openAs(w, fixture::pattern(30, 20), QStringLiteral("photo.jpg")));
     const QString kept = w.appDir.filePath(QStringLiteral("kept.bmp"));
     QVERIFY(QFile(kept).open(QIODevice::WriteOnly)); // exists: replaced without a question
-    QFileDialog* dialog = w->CommonDialog1;
+    QFileDialog* dialog = &w->CommonDialog1->dialog();
     QString proposed;
     QStringList filters;
     bool save = false;
