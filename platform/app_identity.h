@@ -11,7 +11,8 @@ namespace platform {
 // Makes desktopId (a desktop entry's name without ".desktop", also the name of its icon) the
 // program's desktop entry, and gives every window the icon of that name: the icon theme's when
 // one is installed, so that a theme can restyle it, else the copy built into the program (a
-// program run from its build folder). Call it right after the QApplication is made.
+// program run from its build folder), looked up when a window first shows it. Call it right
+// after the QApplication is made.
 void SetApplicationIdentity(const QString& desktopId);
 
 // The icon built into the program for desktopId, one picture per size kept (16 to 256 pixels);
