@@ -27,14 +27,12 @@
 #include "pixel_store.h"
 #include "readers/decoded.h"
 #include "readers/orientation.h"
-#include "readers/read_avif.h"
 #include "readers/read_bmp.h"
 #include "readers/read_gem.h"
-#include "readers/read_heif.h"
 #include "readers/read_icon.h"
 #include "readers/read_jpeg.h"
-#include "readers/read_jxl.h"
 #include "readers/read_magick.h"
+#include "readers/read_phone.h"
 #include "readers/read_png.h"
 #include "readers/read_qt.h"
 #include "readers/read_sun.h"
@@ -256,11 +254,11 @@ Decoded decode(const SourceFile& file, const QString& path) {
     case FileKind::GemImg:
         return readGem(data);
     case FileKind::Heif:
-        return readHeif(data);
+        return readPhoneFormat(PhoneFormat::Heif, data);
     case FileKind::Avif:
-        return readAvif(data);
+        return readPhoneFormat(PhoneFormat::Avif, data);
     case FileKind::Jxl:
-        return readJxl(data);
+        return readPhoneFormat(PhoneFormat::Jxl, data);
     default:
         return Decoded::fail(QStringLiteral("unknown file format"));
     }

@@ -1,15 +1,10 @@
 #include "read_magick.h"
 
 #include "magick_module.h"
+#include "module_loader.h"
 
 #include "imaging/picture_memory.h"
 #include "imaging/pixel_store.h"
-
-#include "platform/install_layout.h"
-
-#include <QFile>
-
-#include <dlfcn.h>
 
 #include <mutex>
 
@@ -22,29 +17,16 @@ struct LoadedModule {
     QString error;
 };
 
-// Loads the module once, from the private programs' folders of the running executable: beside
-// it (the build tree, where the test suites run too), then the installed folder.
+// Loads the module once.
 const LoadedModule& magickModule() {
     static LoadedModule module;
     static std::once_flag once;
     std::call_once(once, [] {
-        QStringList tried;
-        const QString name = QString::fromLatin1(kMagickModuleName);
-        for (const QString& folder : platform::HelperFolders(platform::ExecutableFolder())) {
-            const QString path = folder + name;
-            void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                tried << QString::fromLocal8Bit(dlerror());
-                continue;
-            }
-            module.read = reinterpret_cast<MagickReadFunction>(dlsym(handle, kMagickReadSymbol));
-            if (module.read) return;
-            tried << path + QStringLiteral(": no entry point");
-            dlclose(handle);
-        }
-        if (tried.isEmpty()) tried << QStringLiteral("the program's folder is unknown");
-        module.error = QStringLiteral("the GraphicsMagick decoder cannot be loaded (%1)")
-                           .arg(tried.join(QStringLiteral("; ")));
+        const ModuleEntry loaded = loadModuleEntry(kMagickModuleName, kMagickReadSymbol);
+        module.read = reinterpret_cast<MagickReadFunction>(loaded.entry);
+        if (!module.read)
+            module.error =
+                QStringLiteral("the GraphicsMagick decoder cannot be loaded (%1)").arg(loaded.error);
     });
     return module;
 }

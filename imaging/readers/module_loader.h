@@ -1,0 +1,20 @@
+#pragma once
+
+// The decoders that pull in many shared libraries live in modules of their own, loaded on first
+// use, so that a start of a program pays only for the libraries every picture needs.
+
+#include <QString>
+
+namespace imaging::readers {
+
+struct ModuleEntry {
+    void* entry = nullptr; // the entry point, or nullptr with error saying why
+    QString error;
+};
+
+// Loads the module `name` once per name, from the private programs' folders of the running
+// executable (beside it in the build tree, where the test suites run too, then the installed
+// folder), and finds its entry point `symbol`. The module is kept loaded until the end.
+ModuleEntry loadModuleEntry(const char* name, const char* symbol);
+
+} // namespace imaging::readers
