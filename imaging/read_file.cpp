@@ -160,7 +160,12 @@ Decoded decode(const SourceFile& file, const QString& path) {
         // Layouts libtiff's interfaces do not decode (floating-point samples, 2- and 4-bit RGB,
         // 16-bit CMYK and palettes): GraphicsMagick, which leaves the orientation to us.
         Decoded byMagick = readWithMagick(file.readAll(), "TIFF");
-        if (!byMagick.error.isEmpty()) return decoded;
+        if (!byMagick.error.isEmpty()) {
+            // libtiff's reason says why the page needed GraphicsMagick, GraphicsMagick's why it
+            // could not read it either (a damaged page, or its module missing).
+            decoded.error += QStringLiteral("; GraphicsMagick: ") + byMagick.error;
+            return decoded;
+        }
         return upright(std::move(byMagick), orientation);
     }
 

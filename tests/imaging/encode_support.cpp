@@ -525,4 +525,46 @@ QByteArray pcx8(const QImage& indexed8) {
     return pcxFile(indexed8, PcxLayout{});
 }
 
+QByteArray tiffRgb4(const QImage& picture) {
+    const int w = picture.width(), h = picture.height();
+    const int rowBytes = (w * 3 * 4 + 7) / 8;
+    const quint32 entries = 10, bitsAt = 8 + 2 + entries * 12 + 4, pixelsAt = bitsAt + 6;
+    QByteArray file("II*\0", 4);
+    le32(file, 8);
+    le16(file, entries);
+    const auto entry = [&file](unsigned tag, unsigned type, quint32 count, quint32 value) {
+        le16(file, tag);
+        le16(file, type);
+        le32(file, count);
+        le32(file, value); // a SHORT value sits in the first two bytes
+    };
+    const unsigned kShort = 3, kLong = 4;
+    entry(256, kLong, 1, quint32(w));
+    entry(257, kLong, 1, quint32(h));
+    entry(258, kShort, 3, bitsAt);
+    entry(259, kShort, 1, 1); // no compression
+    entry(262, kShort, 1, 2); // RGB
+    entry(273, kLong, 1, pixelsAt);
+    entry(277, kShort, 1, 3);
+    entry(278, kLong, 1, quint32(h));
+    entry(279, kLong, 1, quint32(rowBytes * h));
+    entry(284, kShort, 1, 1); // samples of a pixel together
+    le32(file, 0);
+    for (int i = 0; i < 3; ++i)
+        le16(file, 4);
+    for (int y = 0; y < h; ++y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            const int samples[] = {qRed(c) >> 4, qGreen(c) >> 4, qBlue(c) >> 4};
+            for (int k = 0; k < 3; ++k) {
+                const int n = x * 3 + k;
+                row[n / 2] = char(uchar(row[n / 2]) | samples[k] << (n % 2 ? 0 : 4));
+            }
+        }
+        file += row;
+    }
+    return file;
+}
+
 } // namespace iotest

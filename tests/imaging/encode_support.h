@@ -72,4 +72,8 @@ QByteArray pcxFile(const QImage& picture, const PcxLayout& layout);
 // PCX version 5, 8 bits, one plane, run-length coded, with its 256-entry palette at the end.
 QByteArray pcx8(const QImage& indexed8);
 
+// A TIFF page of 4-bit RGB samples, uncompressed in one strip: a layout that libtiff's interfaces
+// do not decode, so that only GraphicsMagick reads the file.
+QByteArray tiffRgb4(const QImage& picture);
+
 } // namespace iotest
