@@ -158,7 +158,8 @@ Decoded decode(const SourceFile& file, const QString& path) {
         Decoded decoded = readTiff(path, &unsupported, &orientation);
         if (!unsupported || file.size() > kMaxPictureBytes) return decoded;
         // Layouts libtiff's interfaces do not decode (floating-point samples, 2- and 4-bit RGB,
-        // 16-bit CMYK and palettes): GraphicsMagick, which leaves the orientation to us.
+        // 16-bit palettes, 16-bit CMYK in tiles): GraphicsMagick, which leaves the orientation to
+        // us.
         Decoded byMagick = readWithMagick(file.readAll(), "TIFF");
         if (!byMagick.error.isEmpty()) {
             // libtiff's reason says why the page needed GraphicsMagick, GraphicsMagick's why it

@@ -21,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iterator>
 #include <tuple>
+#include <vector>
+
+#include <tiffio.h>
 
 using namespace imaging;
 using namespace iotest;
@@ -376,10 +380,10 @@ private slots:
         QCOMPARE(dib.image().colorCount(), colours);
     }
 
-    // Pages libtiff's interfaces refuse (2- and 4-bit RGB, 16-bit CMYK, 16-bit palettes) open
-    // through GraphicsMagick, CMYK converted to RGB as libtiff converts the 8-bit page: each
-    // within one step of its samples' precision of the same flower at 8 bits (the 16-bit
-    // palette's colours were chosen by a quantizer).
+    // Pages libtiff's RGBA interface refuses open: 2- and 4-bit RGB and 16-bit palettes through
+    // GraphicsMagick, 16-bit CMYK through libtiff's strips, converted to RGB as libtiff converts
+    // the 8-bit page: each within one step of its samples' precision of the same flower at 8 bits
+    // (the 16-bit palette's colours were chosen by a quantizer).
     void tiffLayoutsLibtiffCannotDecode_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reference");
@@ -420,6 +424,90 @@ private slots:
                               std::abs(qBlue(p) - qBlue(q))});
             }
         QVERIFY2(largest <= tolerance, qPrintable(QString::number(largest)));
+    }
+
+    // 16-bit CMYK, its inks together or in planes of their own, in strips of two rows, with or
+    // without a profile: the colours GraphicsMagick showed these pages in before libtiff read
+    // them, each (1 - ink) x (1 - black) at 16 bits, rounded, then truncated to 8 bits.
+    void cmyk16AsGraphicsMagickShowedIt_data() {
+        QTest::addColumn<int>("planarConfig");
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<QString>("profile");
+        const QString press = QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+        QTest::newRow("contiguous") << PLANARCONFIG_CONTIG << COMPRESSION_NONE << QString();
+        QTest::newRow("contiguous, lzw") << PLANARCONFIG_CONTIG << COMPRESSION_LZW << QString();
+        QTest::newRow("planes") << PLANARCONFIG_SEPARATE << COMPRESSION_NONE << QString();
+        QTest::newRow("planes, deflate")
+            << PLANARCONFIG_SEPARATE << COMPRESSION_ADOBE_DEFLATE << QString();
+        QTest::newRow("with a press profile") << PLANARCONFIG_CONTIG << COMPRESSION_LZW << press;
+    }
+    void cmyk16AsGraphicsMagickShowedIt() {
+        QFETCH(int, planarConfig);
+        QFETCH(int, compression);
+        QFETCH(QString, profile);
+        QByteArray profileBytes;
+        if (!profile.isEmpty()) {
+            profileBytes = readFileBytes(profile);
+            if (profileBytes.isEmpty()) QSKIP("Ghostscript's profiles absent");
+        }
+        // Cyan, magenta, yellow, black, and the colour GraphicsMagick gave them.
+        const struct {
+            std::uint16_t ink[4];
+            QRgb colour;
+        } pixels[] = {{{0, 0, 0, 0}, qRgb(255, 255, 255)},
+                      {{65535, 0, 0, 0}, qRgb(0, 255, 255)},
+                      {{0, 0, 0, 65535}, qRgb(0, 0, 0)},
+                      {{32768, 16384, 257, 32767}, qRgb(63, 95, 127)},
+                      {{1, 128, 65534, 0}, qRgb(254, 254, 0)},
+                      {{40000, 50000, 60000, 10000}, qRgb(84, 51, 18)},
+                      {{25828, 128, 129, 384}, qRgb(153, 253, 253)},
+                      {{12345, 23456, 34567, 45678}, qRgb(62, 49, 36)}};
+        const int w = int(std::size(pixels)), h = 5;
+        const QString path = folder_.filePath(QStringLiteral("cmyk16.tif"));
+        TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+        QVERIFY(tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, planarConfig);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+        if (!profileBytes.isEmpty())
+            TIFFSetField(tif, TIFFTAG_ICCPROFILE, std::uint32_t(profileBytes.size()),
+                         profileBytes.constData());
+        // Row y holds the pixels turned left by y places.
+        const auto inkAt = [&](int x, int y, int ink) { return pixels[(x + y) % w].ink[ink]; };
+        std::vector<std::uint16_t> line(std::size_t(w) * 4);
+        bool written = true;
+        if (planarConfig == PLANARCONFIG_CONTIG) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x)
+                    for (int ink = 0; ink < 4; ++ink)
+                        line[std::size_t(x) * 4 + ink] = inkAt(x, y, ink);
+                written = written && TIFFWriteScanline(tif, line.data(), y, 0) >= 0;
+            }
+        } else {
+            for (int ink = 0; ink < 4; ++ink)
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x)
+                        line[std::size_t(x)] = inkAt(x, y, ink);
+                    written =
+                        written && TIFFWriteScanline(tif, line.data(), y, tsample_t(ink)) >= 0;
+                }
+        }
+        TIFFClose(tif);
+        QVERIFY(written);
+
+        const Held dib(ReadFileIntoDIB(path));
+        QVERIFY(dib.dib != 0);
+        const QImage image = dib.image();
+        QCOMPARE(image.format(), kTrue);
+        QCOMPARE(image.size(), QSize(w, h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                QCOMPARE(image.pixel(x, y), pixels[(x + y) % w].colour);
     }
 
     void photoCdIsReadAtItsBaseResolution() {
