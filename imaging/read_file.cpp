@@ -6,9 +6,10 @@
 //                                                JPEG: Qt; JPEG libjpeg refuses: GraphicsMagick
 //   PNG                                          libpng (readers/read_png)
 //   WebP, ICO, CUR                               Qt's readers (readers/read_qt)
-//   PCX, Sun raster, PhotoCD, Targa, Utah RLE,   GraphicsMagick (readers/read_magick)
+//   Sun raster, PhotoCD, Targa, Utah RLE,        GraphicsMagick (readers/read_magick)
 //   PBM/PGM/PPM, GIF, the TIFF layouts libtiff refuses, and the icons and Targa
 //   variants Qt refuses (and Qt for the Targa variants GraphicsMagick refuses)
+//   PCX                                          our own decoder (readers/read_pcx)
 //   GEM IMG                                      our own decoder (readers/read_gem)
 //   icons and cursors both refuse                our own decoder (readers/read_icon)
 //   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
@@ -32,6 +33,7 @@
 #include "readers/read_icon.h"
 #include "readers/read_jpeg.h"
 #include "readers/read_magick.h"
+#include "readers/read_pcx.h"
 #include "readers/read_phone.h"
 #include "readers/read_png.h"
 #include "readers/read_qt.h"
@@ -78,8 +80,9 @@ QByteArray webpProfile(const QByteArray& file) {
     return {};
 }
 
-// The sizes that the headers of GraphicsMagick's formats declare, checked before it sees them.
-QString checkMagickHeader(FileKind kind, const QByteArray& head) {
+// The sizes that the headers of the formats read from memory declare, checked before the file is
+// read: GraphicsMagick's, and PCX.
+QString checkHeaderSize(FileKind kind, const QByteArray& head) {
     switch (kind) {
     case FileKind::Pcx: {
         const std::int64_t w = std::int64_t(le16(head, 8)) - le16(head, 4) + 1;
@@ -153,14 +156,19 @@ Decoded decode(const SourceFile& file, const QString& path) {
         Decoded decoded = readTiff(path, &unsupported, &orientation);
         if (!unsupported || file.size() > kMaxPictureBytes) return decoded;
         // Layouts libtiff's interfaces do not decode (floating-point samples, 2- and 4-bit RGB,
-        // 16-bit CMYK and palettes): GraphicsMagick, which leaves the orientation to us.
+        // 16-bit palettes, 16-bit CMYK in tiles): GraphicsMagick, which leaves the orientation to
+        // us.
         Decoded byMagick = readWithMagick(file.readAll(), "TIFF");
-        if (!byMagick.error.isEmpty()) return decoded;
+        if (!byMagick.error.isEmpty()) {
+            // libtiff's reason says why the page needed GraphicsMagick, GraphicsMagick's why it
+            // could not read it either (a damaged page, or its module missing).
+            decoded.error += QStringLiteral("; GraphicsMagick: ") + byMagick.error;
+            return decoded;
+        }
         return upright(std::move(byMagick), orientation);
     }
 
-    if (QString error = checkMagickHeader(kind, head); !error.isEmpty())
-        return Decoded::fail(error);
+    if (QString error = checkHeaderSize(kind, head); !error.isEmpty()) return Decoded::fail(error);
     // The remaining decoders read from memory; their files are compressed or small.
     if (file.size() > kMaxPictureBytes)
         return Decoded::fail(QStringLiteral("file larger than 1 GiB"));
@@ -219,7 +227,7 @@ Decoded decode(const SourceFile& file, const QString& path) {
         return byQt.error.isEmpty() ? byQt : decoded;
     }
     case FileKind::Pcx:
-        return readWithMagick(std::move(data), "PCX");
+        return readPcx(data);
     case FileKind::SunRaster: {
         // GraphicsMagick is the reference; our decoder reads what it refuses, and the 24- and
         // 32-bit byte-encoded files, whose red and blue GraphicsMagick swaps.

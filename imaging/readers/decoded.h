@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace imaging::readers {
 
 struct Decoded {
@@ -33,5 +35,12 @@ QImage finishPalettePicture(QImage indexed8, QVector<QRgb> palette, bool indices
 
 // A 256-level grey palette.
 QVector<QRgb> greyPalette(int levels = 256);
+
+// A colour sample laid on white by its alpha (255 opaque) as GraphicsMagick composites it, at 16
+// bits and truncated back to 8: the readers that took over its formats give the same pixels.
+inline uchar onWhiteAsGraphicsMagick(unsigned colour, unsigned alpha) {
+    const std::uint64_t a = alpha * 257u;
+    return uchar((colour * 257u * a + 65535u * (65535u - a) + 32767u) / 65535u / 257u);
+}
 
 } // namespace imaging::readers

@@ -3,7 +3,7 @@
 // The boundary between the image library and its GraphicsMagick decoder, which lives in a module
 // of its own (lumbrado-magick.so) loaded on first use: GraphicsMagick pulls in some forty shared
 // libraries, whose loading would otherwise cost every start of every program about 25 ms, while
-// only the rarer formats (PCX, Sun raster, PhotoCD, Targa, PNM, GIF) need it.
+// only the rarer formats (Sun raster, PhotoCD, Targa, PNM, GIF) need it.
 
 #include <QByteArray>
 #include <QImage>
@@ -20,7 +20,7 @@ struct MagickRequest {
     // The file's bytes, released once decoded: the caller that hands over its only reference
     // does not keep them beside GraphicsMagick's picture.
     QByteArray* data;
-    const char* coder;            // "PCX", "SUN", "PCD", "TGA", "RLE", "GIF", "PNM", "ICON", "TIFF"
+    const char* coder;            // "SUN", "PCD", "TGA", "RLE", "GIF", "PNM", "ICON", "TIFF"
     std::int64_t maxPictureBytes; // the library's size limit, also GraphicsMagick's memory limit
     // The reason a declared size is refused, or an empty string (decoded.h: checkDeclaredSize).
     QString (*checkDeclaredSize)(std::int64_t width, std::int64_t height, int bitsPerPixel);

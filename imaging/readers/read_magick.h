@@ -4,8 +4,8 @@
 
 namespace imaging::readers {
 
-// Decodes with GraphicsMagick, the format named by its coder ("PCX", "SUN", "PCD", "TGA",
-// "RLE"). Only files whose signature (or, for Targa, header) was recognised for that format reach
+// Decodes with GraphicsMagick, the format named by its coder ("SUN", "PCD", "TGA", "RLE", "GIF",
+// ...). Only files whose signature (or, for Targa, header) was recognised for that format reach
 // it, with the coder forced, so GraphicsMagick never chooses a decoder itself. It runs under
 // resource limits that keep every picture within 1 GiB of pixel cache, in memory only. The bytes
 // are let go once decoded: a caller that moves its only copy in does not hold the file beside

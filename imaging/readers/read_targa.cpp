@@ -116,10 +116,8 @@ void putPixels(uchar* out, const uchar* source, std::int64_t n, int bytesPerPixe
             std::memcpy(out, p, 3);
             continue;
         }
-        // At 16 bits and truncated back to 8, as GraphicsMagick lays these files on white.
-        const std::uint64_t a = p[3] * 257u;
         for (int c = 0; c < 3; ++c)
-            out[c] = uchar((p[c] * 257u * a + 65535u * (65535u - a) + 32767u) / 65535u / 257u);
+            out[c] = onWhiteAsGraphicsMagick(p[c], p[3]);
     }
 }
 

@@ -179,6 +179,75 @@ Decoded readCmykStrips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
     return Decoded::ok(picture);
 }
 
+// A 16-bit ink and black brought to an 8-bit colour as GraphicsMagick brought them, which showed
+// these pages before: (1 - ink) x (1 - black) at 16 bits, rounded, then truncated to 8 bits.
+inline uchar inkToColour(unsigned ink, unsigned black) {
+    return uchar(((65535u - ink) * (65535u - black) + 32767u) / 65535u / 257u);
+}
+
+// 16-bit CMYK, its four inks together or each in planes of its own, row by row into the store:
+// contiguous rows through libtiff's scan lines; planes strip by strip, the four strips of a band
+// of rows side by side. A profile is not applied, as GraphicsMagick applied none at 16 bits.
+Decoded readCmyk16Strips(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
+                         bool separatePlanes) {
+    const std::int64_t planeRow = std::int64_t(w) * 2;
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    if (lineSize != (separatePlanes ? planeRow : planeRow * 4))
+        return Decoded::fail(QStringLiteral("invalid scanline size %1").arg(lineSize));
+    std::uint32_t rowsPerStrip = h;
+    if (separatePlanes) {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+        rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, h);
+    }
+    // One scan line; or, for planes, one strip of each ink.
+    const std::int64_t bandBytes = separatePlanes ? planeRow * rowsPerStrip : lineSize;
+    if (bandBytes * 4 > kMaxPictureBytes)
+        return Decoded::fail(QStringLiteral("strips of %1 bytes").arg(bandBytes));
+    std::vector<std::uint16_t> band;
+    try {
+        band.resize(std::size_t(bandBytes / 2) * (separatePlanes ? 4 : 1));
+    } catch (const std::bad_alloc&) {
+        return Decoded::fail(QStringLiteral("out of memory"));
+    }
+    QImage image = allocatePixels(int(w), int(h), QImage::Format_BGR888);
+    if (image.isNull()) return Decoded::fail(QStringLiteral("out of memory"));
+    const auto rowFailed = [&m](std::uint32_t y) {
+        return Decoded::fail(QStringLiteral("row %1: %2").arg(y).arg(failure(m, "read error")));
+    };
+
+    if (!separatePlanes) {
+        for (std::uint32_t y = 0; y < h; ++y) {
+            if (TIFFReadScanline(tif, band.data(), y, 0) < 0) return rowFailed(y);
+            const std::uint16_t* s = band.data();
+            uchar* d = image.scanLine(int(y));
+            for (std::uint32_t x = 0; x < w; ++x, s += 4, d += 3)
+                d[0] = inkToColour(s[2], s[3]), d[1] = inkToColour(s[1], s[3]),
+                d[2] = inkToColour(s[0], s[3]);
+        }
+        return Decoded::ok(image);
+    }
+    const std::uint32_t stripsPerPlane = (h + rowsPerStrip - 1) / rowsPerStrip;
+    const std::size_t planeSamples = std::size_t(bandBytes / 2);
+    for (std::uint32_t strip = 0; strip < stripsPerPlane; ++strip) {
+        const std::uint32_t top = strip * rowsPerStrip, rows = std::min(rowsPerStrip, h - top);
+        const tmsize_t wanted = tmsize_t(planeRow) * rows;
+        for (std::uint32_t ink = 0; ink < 4; ++ink)
+            if (TIFFReadEncodedStrip(tif, strip + ink * stripsPerPlane,
+                                     band.data() + ink * planeSamples, wanted) < wanted)
+                return rowFailed(top);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::uint16_t* c = band.data() + std::size_t(r) * w;
+            const std::uint16_t *mg = c + planeSamples, *yl = mg + planeSamples,
+                                *k = yl + planeSamples;
+            uchar* d = image.scanLine(int(top + r));
+            for (std::uint32_t x = 0; x < w; ++x, d += 3)
+                d[0] = inkToColour(yl[x], k[x]), d[1] = inkToColour(mg[x], k[x]),
+                d[2] = inkToColour(c[x], k[x]);
+        }
+    }
+    return Decoded::ok(image);
+}
+
 Decoded readRgba(TIFF* tif, Messages& m, std::uint32_t w, std::uint32_t h,
                  std::uint16_t orientation, bool* unsupported) {
     char message[1024] = {};
@@ -336,6 +405,10 @@ Decoded readTiff(const QString& path, bool* unsupportedLayout, int* orientationO
         // A profile that cannot be used: the inks as libtiff turns them into colours.
         if (decoded.error.startsWith(QLatin1String("profile: ")))
             decoded = readRgba(tif.get(), messages, w, h, orientation, unsupportedLayout);
+    } else if (stripped && integer && simpleCoding && photometric == PHOTOMETRIC_SEPARATED &&
+               inkSet == INKSET_CMYK && spp == 4 && bps == 16) {
+        // libtiff's RGBA interface turns only 8-bit inks into colours.
+        decoded = readCmyk16Strips(tif.get(), messages, w, h, planar == PLANARCONFIG_SEPARATE);
     } else if ((photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
                spp >= 2 && bps == 16) {
         // libtiff's RGBA interface drops the alpha of 16-bit grey: GraphicsMagick keeps it.

@@ -1,6 +1,8 @@
 // The real lumbrado executable as a separate process: it finds the sample configuration beside it
 // in the build tree and completes its start-up (which claims its temporary folder); without a
 // configuration file it stops before that step. Two programs running at once hold two folders.
+#include "../imaging/encode_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -29,37 +31,6 @@ bool waitFor(const std::function<bool()>& condition, int waitMs) {
         QTest::qWait(100);
     }
     return condition();
-}
-
-// A 24-bit PCX file (three planes of 8 bits, run-length coded): a format only GraphicsMagick
-// reads, so that its module, and with it GraphicsMagick's own start-up, is loaded.
-QByteArray pcxFile(int width, int height) {
-    const int bytesPerLine = width + (width & 1);
-    QByteArray header(128, '\0');
-    auto put16 = [&header](int at, int value) {
-        header[at] = char(value & 0xff);
-        header[at + 1] = char(value >> 8);
-    };
-    header[0] = 10; // manufacturer
-    header[1] = 5;  // version
-    header[2] = 1;  // run-length coded
-    header[3] = 8;  // bits per plane
-    put16(8, width - 1);
-    put16(10, height - 1);
-    put16(12, 72);
-    put16(14, 72);
-    header[65] = 3; // planes
-    put16(66, bytesPerLine);
-    put16(68, 1);
-    QByteArray data = header;
-    for (int y = 0; y < height; ++y)
-        for (int plane = 0; plane < 3; ++plane)
-            for (int x = 0; x < bytesPerLine; ++x) {
-                const uchar value = uchar(x * 40 + y * 20 + plane * 70);
-                if (value >= 0xc0) data += char(0xc1); // a run of one
-                data += char(value);
-            }
-    return data;
 }
 
 } // namespace
@@ -163,10 +134,12 @@ void TestProgram::sessionEndIsAQuit() {
     QFETCH(int, signalNumber);
     QTemporaryDir home;
     const QString temp = home.filePath("temp");
-    const QString picture = home.filePath("image.pcx");
+    // A layout only GraphicsMagick reads, so that its module, and with it GraphicsMagick's own
+    // start-up, is loaded.
+    const QString picture = home.filePath("image.tif");
     QFile file(picture);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(pcxFile(5, 3));
+    file.write(iotest::tiffRgb4(iotest::palettePicture(5, 3, 4)));
     file.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -178,7 +151,8 @@ void TestProgram::sessionEndIsAQuit() {
     process.start(QStringLiteral(LUMBRADO_BIN_DIR "/lumbrado"), {picture});
     QVERIFY(process.waitForStarted(5000));
     const QString working = temp + "/tmp.bmp";
-    QVERIFY2(waitFor([&] { return QFile::exists(working); }, 10000), "the PCX file was not opened");
+    QVERIFY2(waitFor([&] { return QFile::exists(working); }, 10000),
+             "the TIFF file was not opened");
     QVERIFY(lockHeld(temp));
 
     ::kill(pid_t(process.processId()), signalNumber);

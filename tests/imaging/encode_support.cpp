@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace iotest {
 
@@ -434,37 +435,134 @@ QByteArray sunRle(const QImage& picture, int depth) {
     return file + data;
 }
 
-QByteArray pcx8(const QImage& indexed8) {
-    const int lineBytes = (indexed8.width() + 1) / 2 * 2;
-    QByteArray file;
-    file += QByteArray::fromHex("0A050108");
-    for (unsigned v :
-         {0u, 0u, unsigned(indexed8.width() - 1), unsigned(indexed8.height() - 1), 72u, 72u})
-        le16(file, v);
-    file += QByteArray(48, '\0'); // 16-colour palette, unused
-    file += '\0';
-    file += char(1); // planes
-    le16(file, unsigned(lineBytes));
-    le16(file, 1); // colour palette
-    file += QByteArray(128 - file.size(), '\0');
-    for (int y = 0; y < indexed8.height(); ++y) {
-        QByteArray line(reinterpret_cast<const char*>(indexed8.constScanLine(y)), indexed8.width());
-        line.append(QByteArray(lineBytes - line.size(), '\0'));
-        for (int i = 0; i < line.size();) {
-            int n = 1;
-            while (i + n < line.size() && n < 63 && line[i + n] == line[i])
-                ++n;
-            if (n > 1 || uchar(line[i]) >= 0xC0) file += char(0xC0 | n);
-            file += line[i];
-            i += n;
+QByteArray pcxFile(const QImage& picture, const PcxLayout& layout) {
+    const int w = picture.width(), h = picture.height();
+    const int depth = layout.bits * layout.planes;
+    const int leastBytes = (w * layout.bits + 7) / 8;
+    const int lineBytes =
+        layout.padding < 0 ? (leastBytes | 1) : (leastBytes + 1) / 2 * 2 + layout.padding;
+    const QImage argb = depth > 8 ? picture.convertToFormat(QImage::Format_ARGB32) : QImage();
+    // The planes of one row, one after the other; the bytes past the pixels hold junk.
+    const auto scanLine = [&](int y) {
+        QByteArray line(lineBytes * layout.planes, char(0xA5));
+        for (int p = 0; p < layout.planes; ++p) {
+            char* plane = line.data() + p * lineBytes;
+            if (depth > 8) {
+                const int shift[] = {16, 8, 0, 24}; // red, green, blue, alpha of a QRgb
+                for (int x = 0; x < w; ++x)
+                    plane[x] = char(argb.pixel(x, y) >> shift[p] & 0xFF);
+                continue;
+            }
+            if (layout.bits == 8) {
+                std::memcpy(plane, picture.constScanLine(y), size_t(w));
+                continue;
+            }
+            // Bits of each byte from the most significant; plane p holds bit p of one-bit indices.
+            std::memset(plane, 0, size_t(leastBytes));
+            const int perByte = 8 / layout.bits;
+            for (int x = 0; x < w; ++x) {
+                const unsigned index = indexAt(picture, x, y);
+                const unsigned value = layout.planes > 1 ? (index >> p & 1) : index;
+                const int shift = 8 - layout.bits * (x % perByte + 1);
+                plane[x / perByte] = char(uchar(plane[x / perByte]) | value << shift);
+            }
         }
-    }
-    file += '\x0C';
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = i < indexed8.colorCount() ? indexed8.color(i) : qRgb(0, 0, 0);
+        return line;
+    };
+    QByteArray stream;
+    for (int y = 0; y < h; ++y)
+        stream += scanLine(y);
+
+    QByteArray file;
+    file += char(0x0A);
+    file += char(layout.version);
+    file += char(layout.coding == PcxLayout::Coding::Raw ? 0 : 1);
+    file += char(layout.bits);
+    for (int v : {layout.left, layout.top, layout.left + w - 1, layout.top + h - 1, 72, 72})
+        le16(file, unsigned(v));
+    for (int i = 0; i < 16; ++i) {
+        const QRgb c = depth <= 4 && i < picture.colorCount() ? picture.color(i) : qRgb(0, 0, 0);
         file += char(qRed(c));
         file += char(qGreen(c));
         file += char(qBlue(c));
+    }
+    file += '\0';
+    file += char(layout.planes);
+    le16(file, unsigned(lineBytes));
+    le16(file, 1); // colour palette
+    file += QByteArray(128 - file.size(), '\0');
+    if (layout.coding == PcxLayout::Coding::Raw) {
+        file += stream;
+    } else {
+        // A run stops at a scan line's end unless the layout lets it go on.
+        const int lineLength = lineBytes * layout.planes;
+        for (int i = 0; i < stream.size();) {
+            const int limit = layout.coding == PcxLayout::Coding::RunsAcrossLines
+                                  ? 63
+                                  : std::min(63, lineLength - i % lineLength);
+            int n = 1;
+            while (i + n < stream.size() && n < limit && stream[i + n] == stream[i])
+                ++n;
+            if (n > 1 || uchar(stream[i]) >= 0xC0) file += char(0xC0 | n);
+            file += stream[i];
+            i += n;
+        }
+    }
+    if (depth == 8 && layout.trailingPalette) {
+        file += QByteArray(layout.paletteGap, '\0');
+        file += '\x0C';
+        for (int i = 0; i < 256; ++i) {
+            const QRgb c = i < picture.colorCount() ? picture.color(i) : qRgb(0, 0, 0);
+            file += char(qRed(c));
+            file += char(qGreen(c));
+            file += char(qBlue(c));
+        }
+    }
+    return file;
+}
+
+QByteArray pcx8(const QImage& indexed8) {
+    return pcxFile(indexed8, PcxLayout{});
+}
+
+QByteArray tiffRgb4(const QImage& picture) {
+    const int w = picture.width(), h = picture.height();
+    const int rowBytes = (w * 3 * 4 + 7) / 8;
+    const quint32 entries = 10, bitsAt = 8 + 2 + entries * 12 + 4, pixelsAt = bitsAt + 6;
+    QByteArray file("II*\0", 4);
+    le32(file, 8);
+    le16(file, entries);
+    const auto entry = [&file](unsigned tag, unsigned type, quint32 count, quint32 value) {
+        le16(file, tag);
+        le16(file, type);
+        le32(file, count);
+        le32(file, value); // a SHORT value sits in the first two bytes
+    };
+    const unsigned kShort = 3, kLong = 4;
+    entry(256, kLong, 1, quint32(w));
+    entry(257, kLong, 1, quint32(h));
+    entry(258, kShort, 3, bitsAt);
+    entry(259, kShort, 1, 1); // no compression
+    entry(262, kShort, 1, 2); // RGB
+    entry(273, kLong, 1, pixelsAt);
+    entry(277, kShort, 1, 3);
+    entry(278, kLong, 1, quint32(h));
+    entry(279, kLong, 1, quint32(rowBytes * h));
+    entry(284, kShort, 1, 1); // samples of a pixel together
+    le32(file, 0);
+    for (int i = 0; i < 3; ++i)
+        le16(file, 4);
+    for (int y = 0; y < h; ++y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            const int samples[] = {qRed(c) >> 4, qGreen(c) >> 4, qBlue(c) >> 4};
+            for (int k = 0; k < 3; ++k) {
+                const int n = x * 3 + k;
+                row[n / 2] = char(uchar(row[n / 2]) | samples[k] << (n % 2 ? 0 : 4));
+            }
+        }
+        file += row;
     }
     return file;
 }

@@ -48,7 +48,32 @@ QByteArray targaWithFooter(const QImage& picture);
 // Sun raster of type 2 (byte-encoded) at 24 or 32 bits.
 QByteArray sunRle(const QImage& picture, int depth);
 
+// How a PCX file is laid out: the header's version, bits per pixel in each plane and plane count;
+// raw or run-length coded, with runs cut at each scan line's end or going on across planes and
+// scan lines; each plane's bytes padded with junk by `padding` bytes past the least even count
+// (-1 for an odd count); the picture's window starting at left, top; for 8 bits in one plane,
+// the 256-colour palette after `paletteGap` bytes of zeros, or none.
+struct PcxLayout {
+    int version = 5;
+    int bits = 8;
+    int planes = 1;
+    enum class Coding { Raw, RunsInLines, RunsAcrossLines } coding = Coding::RunsInLines;
+    int padding = 0;
+    int left = 0, top = 0;
+    bool trailingPalette = true;
+    int paletteGap = 0;
+};
+
+// A PCX file of the picture: a Format_Indexed8 picture for 1 to 8 bits in all (the palette in the
+// header up to 16 colours, or after the pixels), any other for 3 planes of 8 bits (red, green,
+// blue) or 4 (and alpha).
+QByteArray pcxFile(const QImage& picture, const PcxLayout& layout);
+
 // PCX version 5, 8 bits, one plane, run-length coded, with its 256-entry palette at the end.
 QByteArray pcx8(const QImage& indexed8);
+
+// A TIFF page of 4-bit RGB samples, uncompressed in one strip: a layout that libtiff's interfaces
+// do not decode, so that only GraphicsMagick reads the file.
+QByteArray tiffRgb4(const QImage& picture);
 
 } // namespace iotest

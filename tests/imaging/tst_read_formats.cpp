@@ -21,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iterator>
 #include <tuple>
+#include <vector>
+
+#include <tiffio.h>
 
 using namespace imaging;
 using namespace iotest;
@@ -203,7 +207,8 @@ private slots:
             const QDir dir(testdata::thirdParty(folder));
             for (const QString& name : dir.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
                 if (name.contains(QRegularExpression("orientation_[2-8]|cmyk|12\\.jpg"))) continue;
-                QTest::newRow(qPrintable(QString::fromLatin1(folder) + '/' + name)) << dir.filePath(name);
+                QTest::newRow(qPrintable(QString::fromLatin1(folder) + '/' + name))
+                    << dir.filePath(name);
             }
         }
     }
@@ -375,10 +380,10 @@ private slots:
         QCOMPARE(dib.image().colorCount(), colours);
     }
 
-    // Pages libtiff's interfaces refuse (2- and 4-bit RGB, 16-bit CMYK, 16-bit palettes) open
-    // through GraphicsMagick, CMYK converted to RGB as libtiff converts the 8-bit page: each
-    // within one step of its samples' precision of the same flower at 8 bits (the 16-bit
-    // palette's colours were chosen by a quantizer).
+    // Pages libtiff's RGBA interface refuses open: 2- and 4-bit RGB and 16-bit palettes through
+    // GraphicsMagick, 16-bit CMYK through libtiff's strips, converted to RGB as libtiff converts
+    // the 8-bit page: each within one step of its samples' precision of the same flower at 8 bits
+    // (the 16-bit palette's colours were chosen by a quantizer).
     void tiffLayoutsLibtiffCannotDecode_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reference");
@@ -419,6 +424,90 @@ private slots:
                               std::abs(qBlue(p) - qBlue(q))});
             }
         QVERIFY2(largest <= tolerance, qPrintable(QString::number(largest)));
+    }
+
+    // 16-bit CMYK, its inks together or in planes of their own, in strips of two rows, with or
+    // without a profile: the colours GraphicsMagick showed these pages in before libtiff read
+    // them, each (1 - ink) x (1 - black) at 16 bits, rounded, then truncated to 8 bits.
+    void cmyk16AsGraphicsMagickShowedIt_data() {
+        QTest::addColumn<int>("planarConfig");
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<QString>("profile");
+        const QString press = QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+        QTest::newRow("contiguous") << PLANARCONFIG_CONTIG << COMPRESSION_NONE << QString();
+        QTest::newRow("contiguous, lzw") << PLANARCONFIG_CONTIG << COMPRESSION_LZW << QString();
+        QTest::newRow("planes") << PLANARCONFIG_SEPARATE << COMPRESSION_NONE << QString();
+        QTest::newRow("planes, deflate")
+            << PLANARCONFIG_SEPARATE << COMPRESSION_ADOBE_DEFLATE << QString();
+        QTest::newRow("with a press profile") << PLANARCONFIG_CONTIG << COMPRESSION_LZW << press;
+    }
+    void cmyk16AsGraphicsMagickShowedIt() {
+        QFETCH(int, planarConfig);
+        QFETCH(int, compression);
+        QFETCH(QString, profile);
+        QByteArray profileBytes;
+        if (!profile.isEmpty()) {
+            profileBytes = readFileBytes(profile);
+            if (profileBytes.isEmpty()) QSKIP("Ghostscript's profiles absent");
+        }
+        // Cyan, magenta, yellow, black, and the colour GraphicsMagick gave them.
+        const struct {
+            std::uint16_t ink[4];
+            QRgb colour;
+        } pixels[] = {{{0, 0, 0, 0}, qRgb(255, 255, 255)},
+                      {{65535, 0, 0, 0}, qRgb(0, 255, 255)},
+                      {{0, 0, 0, 65535}, qRgb(0, 0, 0)},
+                      {{32768, 16384, 257, 32767}, qRgb(63, 95, 127)},
+                      {{1, 128, 65534, 0}, qRgb(254, 254, 0)},
+                      {{40000, 50000, 60000, 10000}, qRgb(84, 51, 18)},
+                      {{25828, 128, 129, 384}, qRgb(153, 253, 253)},
+                      {{12345, 23456, 34567, 45678}, qRgb(62, 49, 36)}};
+        const int w = int(std::size(pixels)), h = 5;
+        const QString path = folder_.filePath(QStringLiteral("cmyk16.tif"));
+        TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+        QVERIFY(tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, planarConfig);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+        if (!profileBytes.isEmpty())
+            TIFFSetField(tif, TIFFTAG_ICCPROFILE, std::uint32_t(profileBytes.size()),
+                         profileBytes.constData());
+        // Row y holds the pixels turned left by y places.
+        const auto inkAt = [&](int x, int y, int ink) { return pixels[(x + y) % w].ink[ink]; };
+        std::vector<std::uint16_t> line(std::size_t(w) * 4);
+        bool written = true;
+        if (planarConfig == PLANARCONFIG_CONTIG) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x)
+                    for (int ink = 0; ink < 4; ++ink)
+                        line[std::size_t(x) * 4 + ink] = inkAt(x, y, ink);
+                written = written && TIFFWriteScanline(tif, line.data(), y, 0) >= 0;
+            }
+        } else {
+            for (int ink = 0; ink < 4; ++ink)
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x)
+                        line[std::size_t(x)] = inkAt(x, y, ink);
+                    written =
+                        written && TIFFWriteScanline(tif, line.data(), y, tsample_t(ink)) >= 0;
+                }
+        }
+        TIFFClose(tif);
+        QVERIFY(written);
+
+        const Held dib(ReadFileIntoDIB(path));
+        QVERIFY(dib.dib != 0);
+        const QImage image = dib.image();
+        QCOMPARE(image.format(), kTrue);
+        QCOMPARE(image.size(), QSize(w, h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                QCOMPARE(image.pixel(x, y), pixels[(x + y) % w].colour);
     }
 
     void photoCdIsReadAtItsBaseResolution() {
@@ -602,6 +691,104 @@ private slots:
         for (int depth : {24, 32})
             QTest::addRow("sun rle %d", depth)
                 << sunRle(escapes, depth) << "a.ras" << escapes << int(kTrue) << 0;
+
+        // PCX in every depth and plane count, with the palettes each version gives (versions 3
+        // and 5 as many colours as the depth holds, the older ones the header's 16), raw and
+        // run-length data whose runs stop at each scan line or go on across planes and lines,
+        // planes padded to odd and even lengths, and a window away from the origin.
+        using Coding = PcxLayout::Coding;
+        QImage blackWhite = palettePicture(37, 23, 2);
+        blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        const QImage pal4 = palettePicture(37, 23, 4), pal16 = palettePicture(37, 23, 16);
+        const QImage rgb = samplePicture().convertToFormat(QImage::Format_RGB888);
+        // Long runs of one grey that go on from one plane and line into the next: an even width,
+        // so no padding byte stops them.
+        QImage flat(38, 23, QImage::Format_RGB888);
+        flat.fill(qRgb(90, 90, 90));
+        for (int x = 0; x < 38; ++x)
+            flat.setPixel(x, 11, qRgb(200, 90, 30));
+        // Alpha 0 or 255: transparent pixels are white whatever the arithmetic of the blend.
+        QImage withAlpha = samplePicture().convertToFormat(QImage::Format_ARGB32);
+        QImage onWhite = rgb;
+        for (int y = 0; y < 23; ++y)
+            for (int x = (y * 5) % 7; x < 37; x += 7) {
+                withAlpha.setPixel(x, y, qRgba(10, 20, 30, 0));
+                onWhite.setPixel(x, y, qRgb(255, 255, 255));
+            }
+        const struct {
+            const char* name;
+            QImage picture;
+            PcxLayout layout;
+            QImage expected;
+            QImage::Format format;
+            int colours;
+        } pcxRows[] = {
+            {"pcx 1 bit", blackWhite, {.bits = 1}, blackWhite, kMono, 2},
+            {"pcx 1 bit, version 0, raw, at 100, 30",
+             blackWhite,
+             {.version = 0, .bits = 1, .coding = Coding::Raw, .left = 100, .top = 30},
+             blackWhite,
+             kMono,
+             2},
+            {"pcx 2 bits", pal4, {.bits = 2}, pal4, kIndexed, 4},
+            {"pcx 2 bits, version 2", pal4, {.version = 2, .bits = 2}, pal4, kIndexed, 16},
+            {"pcx 4 bits, odd lines", pal16, {.bits = 4, .padding = -1}, pal16, kIndexed, 16},
+            {"pcx 4 planes of 1 bit", pal16, {.bits = 1, .planes = 4}, pal16, kIndexed, 16},
+            {"pcx 3 planes of 1 bit, runs across lines",
+             pal8,
+             {.bits = 1, .planes = 3, .coding = Coding::RunsAcrossLines},
+             pal8,
+             kIndexed,
+             8},
+            {"pcx 2 planes of 1 bit, version 4",
+             pal4,
+             {.version = 4, .bits = 1, .planes = 2},
+             pal4,
+             kIndexed,
+             16},
+            {"pcx 8 bits, runs across lines",
+             pal200,
+             {.coding = Coding::RunsAcrossLines},
+             pal200,
+             kIndexed,
+             256},
+            {"pcx 8 bits, raw, padded",
+             pal200,
+             {.coding = Coding::Raw, .padding = 3},
+             pal200,
+             kIndexed,
+             256},
+            {"pcx 8 bits, gap before the palette",
+             pal200,
+             {.paletteGap = 5},
+             pal200,
+             kIndexed,
+             256},
+            {"pcx 8 bits, version 2", pal200, {.version = 2}, pal200, kIndexed, 256},
+            {"pcx 8 bits, version 3 without a palette: grey levels",
+             grey,
+             {.version = 3, .trailingPalette = false},
+             grey,
+             kIndexed,
+             256},
+            {"pcx 24 bits", rgb, {.planes = 3}, rgb, kTrue, 0},
+            {"pcx 24 bits, raw, odd lines",
+             rgb,
+             {.planes = 3, .coding = Coding::Raw, .padding = -1},
+             rgb,
+             kTrue,
+             0},
+            {"pcx 24 bits, runs across planes and lines",
+             flat,
+             {.planes = 3, .coding = Coding::RunsAcrossLines},
+             flat,
+             kTrue,
+             0},
+            {"pcx 32 bits, alpha on white", withAlpha, {.planes = 4}, onWhite, kTrue, 0},
+        };
+        for (const auto& row : pcxRows)
+            QTest::newRow(row.name) << pcxFile(row.picture, row.layout) << "a.pcx" << row.expected
+                                    << int(row.format) << row.colours;
     }
     void ourDecodersOnFilesMadeHere() {
         QFETCH(QByteArray, content);
@@ -616,6 +803,21 @@ private slots:
         QCOMPARE(int(dib.image().format()), format);
         QCOMPARE(dib.image().colorCount(), colours);
         QCOMPARE(firstDifference(dib.image(), expected), QString());
+    }
+
+    // A PCX whose fourth plane is alpha, every level of it: laid on white with GraphicsMagick's
+    // arithmetic, as gm shows the file.
+    void pcxAlphaAsGraphicsMagickLaysIt() {
+        if (!haveGraphicsMagick()) QSKIP("gm is not installed");
+        QImage picture(256, 16, QImage::Format_ARGB32);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 256; ++x)
+                picture.setPixel(x, y, qRgba((x * 7 + y * 16) & 0xFF, y * 17, 255 - x, x));
+        const QString path = folder_.filePath(QStringLiteral("alpha.pcx"));
+        QVERIFY(writeFile(path, pcxFile(picture, {.planes = 4})));
+        const Held dib(ReadFileIntoDIB(path));
+        QVERIFY(dib.dib != 0);
+        QCOMPARE(firstDifference(dib.image(), gmDecode(path, true)), QString());
     }
 
     // The decoder is chosen by content; the name's extension is a hint only where a format has no

@@ -110,16 +110,16 @@ inline QStringList filesContaining(const QString& root, const QByteArray& needle
     return found;
 }
 
-// A palette PCX file in folder. GraphicsMagick is the library's PCX reader, so reading it
-// needs the GraphicsMagick module.
-inline QString writePcx(const QString& folder) {
-    const QString path = folder + "/sample.pcx";
+// A picture file in folder that only GraphicsMagick reads (a TIFF of 4-bit RGB samples), so that
+// reading it needs the GraphicsMagick module.
+inline QString writeMagickOnlyFile(const QString& folder) {
+    const QString path = folder + "/sample.tif";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(iotest::pcx8(iotest::palettePicture(37, 21, 40)));
+    file.write(iotest::tiffRgb4(iotest::palettePicture(37, 21, 40)));
     return path;
 }
-inline const QByteArray pcxInfo = "37 21 8 "; // width, height, bits per pixel
+inline const QByteArray magickOnlyInfo = "37 21 24 "; // width, height, bits per pixel
 
 // An environment for an installed program: the offscreen platform, a temporary folder of its
 // own (temp), and user and system configuration folders that hold nothing.

@@ -103,15 +103,15 @@ void TestDebianPackage::files() {
     QVERIFY2(holding.isEmpty(), qPrintable(holding.join(", ")));
 }
 
-// The unpacked /usr/bin/dibtool reads a PCX through the package's GraphicsMagick module, and
-// /usr/bin/lumbrado starts on the package's sample configuration.
+// The unpacked /usr/bin/dibtool reads a file that only GraphicsMagick reads through the package's
+// module, and /usr/bin/lumbrado starts on the package's sample configuration.
 void TestDebianPackage::programsRunFromTheUnpackedPackage() {
-    const QString pcx = installed::writePcx(scratch.path());
-    QVERIFY(!pcx.isEmpty());
+    const QString picture = installed::writeMagickOnlyFile(scratch.path());
+    QVERIFY(!picture.isEmpty());
     const installed::Run read =
-        installed::dibtoolInfo(tree, pcx, scratch.path(), scratch.filePath("dibtool-temp"));
+        installed::dibtoolInfo(tree, picture, scratch.path(), scratch.filePath("dibtool-temp"));
     QVERIFY2(read.status == 0, read.err.constData());
-    QVERIFY2(read.out.startsWith(installed::pcxInfo), read.out.constData());
+    QVERIFY2(read.out.startsWith(installed::magickOnlyInfo), read.out.constData());
     QVERIFY(installed::lumbradoStartsUp(tree.bin() + "lumbrado", scratch.path(), 10000));
     for (const char* program : {"lumbrado", "quelbrin", "dibtool"}) {
         const installed::Run version = installed::run(tree.bin() + program, {"--version"});

@@ -55,22 +55,22 @@ void TestInstall::layout() {
     QVERIFY2(tests.isEmpty(), qPrintable(tests.join(", ")));
 }
 
-// The installed dibtool reads a PCX through the installed module: nothing beside it, and with
-// the installed module taken away the same file no longer reads, for want of that module (so
-// no module of the build tree stands in for it).
+// The installed dibtool reads a file that only GraphicsMagick reads through the installed module:
+// nothing beside it, and with the installed module taken away the same file no longer reads, for
+// want of that module (so no module of the build tree stands in for it).
 void TestInstall::dibtoolReadsThroughTheInstalledModule() {
     QVERIFY(!QFile::exists(tree.bin() + "lumbrado-magick.so"));
-    const QString pcx = installed::writePcx(scratch.path());
-    QVERIFY(!pcx.isEmpty());
+    const QString picture = installed::writeMagickOnlyFile(scratch.path());
+    QVERIFY(!picture.isEmpty());
     const QString temp = scratch.filePath("dibtool-temp");
-    const installed::Run read = installed::dibtoolInfo(tree, pcx, scratch.path(), temp);
+    const installed::Run read = installed::dibtoolInfo(tree, picture, scratch.path(), temp);
     QVERIFY2(read.status == 0, read.err.constData());
-    QVERIFY2(read.out.startsWith(installed::pcxInfo), read.out.constData());
+    QVERIFY2(read.out.startsWith(installed::magickOnlyInfo), read.out.constData());
 
     const QString module = tree.helpers() + "lumbrado-magick.so";
     const QString aside = scratch.filePath("lumbrado-magick.so.aside");
     QVERIFY(QFile::rename(module, aside));
-    const installed::Run refused = installed::dibtoolInfo(tree, pcx, scratch.path(), temp);
+    const installed::Run refused = installed::dibtoolInfo(tree, picture, scratch.path(), temp);
     QVERIFY(QFile::rename(aside, module));
     QCOMPARE(refused.status, 1);
     QFile report(temp + "/ilerr.out");

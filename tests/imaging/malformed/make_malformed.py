@@ -74,6 +74,18 @@ def pcx(xmax, ymax, bits, planes, data=b''):
 put('pcx-huge-declared-size.pcx', pcx(65534, 65534, 8, 3, b'\xc1\x00' * 32))
 put('pcx-truncated.pcx', pcx(99, 99, 8, 3, b'\xc5\x10' * 10))
 put('pcx-palette-missing.pcx', pcx(7, 7, 8, 1, b'\x00' * 64))
+# Layouts no PCX writer makes: 8 bits in 2 planes, 2 bits in 2 planes.
+put('pcx-8-bits-2-planes.pcx', pcx(7, 7, 8, 2, b'\x00' * 128))
+put('pcx-2-bits-2-planes.pcx', pcx(7, 7, 2, 2, b'\x00' * 32))
+# Planes too short for their pixels, and planes of no bytes.
+put('pcx-bytes-per-line-short.pcx', pcx(99, 9, 8, 3, b'\x00' * 3000)[:66] + struct.pack('<H', 50) +
+    pcx(99, 9, 8, 3, b'\x00' * 3000)[68:])
+put('pcx-bytes-per-line-zero.pcx', pcx(9, 9, 8, 1, b'\x00' * 200)[:66] + b'\0\0' + pcx(9, 9, 8, 1, b'\x00' * 200)[68:])
+# A run's count with no value after it; raw data cut short; a picture of 60 MB declared in a
+# 200-byte file, refused before anything is allocated.
+put('pcx-run-without-value.pcx', pcx(3, 1, 8, 3, b'\xc4\x10\xc4'))
+put('pcx-raw-truncated.pcx', pcx(99, 99, 8, 3, b'\x10' * 3000)[:2] + b'\x00' + pcx(99, 99, 8, 3, b'\x10' * 3000)[3:])
+put('pcx-huge-window-tiny-file.pcx', pcx(4999, 3999, 8, 3, b'\xff\x10' * 36))
 
 def gem(width, height, planes, data, pattern=2):
     return struct.pack('>8H', 1, 8, planes, pattern, 85, 85, width, height) + data
