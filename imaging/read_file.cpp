@@ -15,8 +15,8 @@
 //   Targa grey with alpha (GM and Qt refuse it)  our own decoder (readers/read_targa)
 //   Targa true colour, 24 bits or 32 with alpha  our own decoder (readers/read_targa)
 //   Sun raster: RLE 24/32-bit, and what GM refuses  our own decoder (readers/read_sun)
-//   HEIF (HEIC), AVIF, JPEG XL                   libheif, libavif, libjxl (readers/read_heif,
-//                                                read_avif, read_jxl)
+//   HEIF (HEIC), AVIF, JPEG XL                   libheif, libavif, libjxl, in a module loaded
+//                                                on first use (readers/read_phone)
 // Declared sizes are checked from the headers before any decoder allocates pixels. Photos are
 // turned upright as their orientation (TIFF tag, or EXIF in JPEG, PNG and WebP; HEIF's and AVIF's
 // rotation and mirror boxes; JPEG XL's own) says. Colours given in a profile other than sRGB's

@@ -87,7 +87,8 @@ void TestDebianPackage::files() {
         QVERIFY2(file.startsWith("usr/"), qPrintable(file));
     QCOMPARE(QDir(tree.bin()).entryList(QDir::Files | QDir::Hidden), installed::programs);
     // The module is loaded, not run: Debian installs shared objects without the execute bit.
-    QVERIFY(QFileInfo(tree.helpers() + "lumbrado-magick.so").isFile());
+    for (const char* module : {"lumbrado-magick.so", "lumbrado-phone.so"})
+        QVERIFY2(QFileInfo(tree.helpers() + module).isFile(), module);
     for (const char* converter : {"lumbrado-clip-converter", "lumbrado-save-converter"})
         QVERIFY2(QFileInfo(tree.helpers() + converter).isExecutable(), converter);
     for (const char* file : {"Vistoral.ini", "Lisez.moi"})

@@ -15,6 +15,7 @@ class TestInstall : public QObject {
 private slots:
     void initTestCase();
     void layout();
+    void dibtoolReadsThroughTheInstalledModule_data();
     void dibtoolReadsThroughTheInstalledModule();
     void lumbradoStartsWithTheInstalledSample();
     void configuredConvertersAndReadMeResolve();
@@ -43,7 +44,8 @@ void TestInstall::layout() {
     for (const QString& program : installed::programs)
         QVERIFY2(QFileInfo(tree.bin() + program).isExecutable(), qPrintable(program));
     // The module is loaded, not run: Debian installs shared objects without the execute bit.
-    QVERIFY(QFileInfo(tree.helpers() + "lumbrado-magick.so").isFile());
+    for (const char* module : {"lumbrado-magick.so", "lumbrado-phone.so"})
+        QVERIFY2(QFileInfo(tree.helpers() + module).isFile(), module);
     for (const char* converter : {"lumbrado-clip-converter", "lumbrado-save-converter"})
         QVERIFY2(QFileInfo(tree.helpers() + converter).isExecutable(), converter);
     for (const char* file : {"Vistoral.ini", "Lisez.moi"}) {
@@ -55,29 +57,48 @@ void TestInstall::layout() {
     QVERIFY2(tests.isEmpty(), qPrintable(tests.join(", ")));
 }
 
-// The installed dibtool reads a file that only GraphicsMagick reads through the installed module:
+void TestInstall::dibtoolReadsThroughTheInstalledModule_data() {
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("picture"); // a file only that module reads
+    QTest::addColumn<QByteArray>("info");  // the start of dibtool's answer for it
+    QTest::addColumn<QByteArray>("reason"); // part of the reason without the module
+    QTest::newRow("GraphicsMagick")
+        << "lumbrado-magick.so" << installed::writeMagickOnlyFile(scratch.path())
+        << installed::magickOnlyInfo << QByteArray("GraphicsMagick decoder cannot be loaded");
+    QTest::newRow("phone formats")
+        << "lumbrado-phone.so"
+        << QStringLiteral(LUMBRADO_SOURCE_DIR
+                          "/tests/imaging/malformed/fuzz-heif-unknown-primaries-decodes.heic")
+        << QByteArray("24 16 24 ")
+        << QByteArray("decoders of HEIF, AVIF and JPEG XL cannot be loaded");
+}
+
+// The installed dibtool reads a file that only a module decodes through the installed module:
 // nothing beside it, and with the installed module taken away the same file no longer reads, for
 // want of that module (so no module of the build tree stands in for it).
 void TestInstall::dibtoolReadsThroughTheInstalledModule() {
-    QVERIFY(!QFile::exists(tree.bin() + "lumbrado-magick.so"));
-    const QString picture = installed::writeMagickOnlyFile(scratch.path());
-    QVERIFY(!picture.isEmpty());
+    QFETCH(QString, module);
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, info);
+    QFETCH(QByteArray, reason);
+    QVERIFY(!QFile::exists(tree.bin() + module));
+    QVERIFY(QFile::exists(picture));
     const QString temp = scratch.filePath("dibtool-temp");
     const installed::Run read = installed::dibtoolInfo(tree, picture, scratch.path(), temp);
     QVERIFY2(read.status == 0, read.err.constData());
-    QVERIFY2(read.out.startsWith(installed::magickOnlyInfo), read.out.constData());
+    QVERIFY2(read.out.startsWith(info), read.out.constData());
 
-    const QString module = tree.helpers() + "lumbrado-magick.so";
-    const QString aside = scratch.filePath("lumbrado-magick.so.aside");
-    QVERIFY(QFile::rename(module, aside));
+    const QString installedModule = tree.helpers() + module;
+    const QString aside = scratch.filePath(module + ".aside");
+    QVERIFY(QFile::rename(installedModule, aside));
     const installed::Run refused = installed::dibtoolInfo(tree, picture, scratch.path(), temp);
-    QVERIFY(QFile::rename(aside, module));
+    QVERIFY(QFile::rename(aside, installedModule));
     QCOMPARE(refused.status, 1);
     QFile report(temp + "/ilerr.out");
     QVERIFY(report.open(QIODevice::ReadOnly));
-    const QByteArray reason = report.readAll().trimmed().split('\n').last();
-    QVERIFY2(reason.contains("GraphicsMagick decoder cannot be loaded"), reason.constData());
-    QVERIFY2(reason.contains(QFile::encodeName(module)), reason.constData());
+    const QByteArray given = report.readAll().trimmed().split('\n').last();
+    QVERIFY2(given.contains(reason), given.constData());
+    QVERIFY2(given.contains(QFile::encodeName(installedModule)), given.constData());
 }
 
 // With empty user and system configuration folders, the installed lumbrado completes its
