@@ -17,7 +17,8 @@ int main(int argc, char* argv[]) {
     if (const auto status = platform::AnswerTextOnly(argc, argv, name, app::LumbradoSyntax()))
         return *status;
     QApplication application(argc, argv);
-    platform::SetApplicationIdentity(QStringLiteral("org.lumbrado.lumbrado"));
+    const QString desktopId = QStringLiteral("org.lumbrado.lumbrado");
+    platform::SetDesktopEntry(desktopId);
     QApplication::setApplicationName(name);
     // Before anything shows or reads the command line: Qt's own texts in French.
     platform::InstallFrenchTranslations(application);
@@ -29,11 +30,14 @@ int main(int argc, char* argv[]) {
     shell::MainWindow& form = workbench.window;
     const app::StartUpResult started = app::StartUp(workbench, app::DefaultEnvironment());
     if (!started.ok) {
+        platform::SetProgramIcon(desktopId);
         QMessageBox::critical(nullptr, QStringLiteral("Lumbrado"),
                               app::ConfigurationMissingMessage(started.pathsLookedAt));
         return 1;
     }
     form.showMaximized();
+    // The main window shows an icon of its own; the dialogs, made later, show the program's.
+    platform::SetProgramIcon(desktopId);
     app::OpenGivenFile(workbench, request.files);
     // A session that ends the program (SIGTERM, SIGHUP) ends it as "Quitter" does. Every event
     // loop leaves first, a dialog's included, so that no handler goes on after the shut-down.

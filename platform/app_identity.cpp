@@ -62,9 +62,17 @@ QIcon BuiltInIcon(const QString& desktopId) {
     return icon;
 }
 
-void SetApplicationIdentity(const QString& desktopId) {
+void SetDesktopEntry(const QString& desktopId) {
     QGuiApplication::setDesktopFileName(desktopId);
+}
+
+void SetProgramIcon(const QString& desktopId) {
     QGuiApplication::setWindowIcon(QIcon(new DeferredIconEngine(desktopId)));
+}
+
+void SetApplicationIdentity(const QString& desktopId) {
+    SetDesktopEntry(desktopId);
+    SetProgramIcon(desktopId);
 }
 
 } // namespace platform
