@@ -99,7 +99,8 @@ void fullRendering(const QImage& photo) {
         const operations::WavePlan plan(photo.width(), photo.height(), c.s);
         // Into the window's Buffer and Dest of the rendering before, as the memcpy writes into
         // memory already touched; then into new memory, whose first touch the system pays for.
-        QImage dest, buffer;
+        QImage dest;
+        imaging::RowRing buffer;
         operations::DeformInto(photo, plan, dest, buffer);
         Times reused, fresh;
         for (int run = 0; run < 7; ++run) {

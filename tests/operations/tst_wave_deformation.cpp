@@ -86,6 +86,7 @@ private slots:
     void frameKeepsEveryPixel();
     void previewIsTheResultScaled_data();
     void previewIsTheResultScaled();
+    void renderingAgainKeepsItsMemory();
     void paletteAndWrongSizes();
 };
 
@@ -120,6 +121,8 @@ void TestWaveDeformation::sameAsBlockCopies_data() {
     QTest::newRow("shifts wider than the picture")
         << 20 << 12 << 3.0 << 2.0 << 50.0 << -50.0 << false << true << false;
     QTest::newRow("one pixel") << 1 << 1 << 5.0 << 5.0 << 50.0 << 50.0 << false << true << false;
+    QTest::newRow("half-pixel amplitude: a line keeps the band before's shift")
+        << 20 << 97 << 1.0 << 3.0 << 0.0 << -49.5 << false << true << false;
     // Pictures several hundred pixels wide and tall, at many waves, where neighbouring columns
     // seldom shift alike; in true colour and with a palette.
     const struct {
@@ -299,6 +302,32 @@ void TestWaveDeformation::previewIsTheResultScaled() {
                 expected.scanLine(py)[3 * px + c] = uchar((sum + n / 2) / n);
             }
     QCOMPARE(preview, expected);
+}
+
+// A window renders again and again into the same Dest and Buffer: each rendering is the one its
+// own settings make, whatever the one before left there, in the same memory.
+void TestWaveDeformation::renderingAgainKeepsItsMemory() {
+    const QImage picture = unique(331, 277);
+    QImage dest;
+    imaging::RowRing rows;
+    const struct {
+        double V, Wn, Av, Ah;
+    } turns[] = {{20, 20, -50, -50}, {3, 2, -30, 30}, {20, 20, 50, 50}, {1, 7, 0, -12}};
+    const uchar* destMemory = nullptr;
+    const uchar* rowsMemory = nullptr;
+    for (const auto& t : turns) {
+        const WaveSettings s = settings(t.V, t.Wn, t.Av, t.Ah, false, true);
+        QVERIFY(operations::DeformInto(picture, WavePlan(picture.width(), picture.height(), s),
+                                       dest, rows));
+        QCOMPARE(fixture::same(dest),
+                 wave_reference::deform(picture, t.V, t.Wn, t.Av, t.Ah, false, true));
+        if (destMemory != nullptr) {
+            QCOMPARE(dest.constBits(), destMemory);
+            QCOMPARE(rows.row(0), rowsMemory);
+        }
+        destMemory = dest.constBits();
+        rowsMemory = rows.row(0);
+    }
 }
 
 void TestWaveDeformation::paletteAndWrongSizes() {
