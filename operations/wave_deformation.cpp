@@ -513,21 +513,41 @@ QImage DeformedPreview(const QImage& picture, const WavePlan& plan, QSize size) 
         return sourceBits + r * sourceStride + 3 * (x - row.shift);
     };
 
-    std::vector<int> sums(3 * std::size_t(size.width()));
-    for (int py = 0; py < size.height(); ++py) {
-        std::fill(sums.begin(), sums.end(), 0);
+    // The points of a row of the preview are looked up a row ahead, their pixels asked of the
+    // memory as they are found, and summed a row later: on a picture shifted by columns the
+    // points lie on as many rows of it as there are points, and each would wait for the memory
+    // on its own.
+    const std::size_t perRow = std::size_t(perY) * xs.size();
+    std::vector<const uchar*> found[2] = {std::vector<const uchar*>(perRow),
+                                          std::vector<const uchar*>(perRow)};
+    auto lookUp = [&](int py, std::vector<const uchar*>& at) {
+        std::size_t i = 0;
         for (int ky = 0; ky < perY; ++ky) {
             const int y = ys[std::size_t(py * perY + ky)];
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                const uchar* p = pixel(k, y);
+                __builtin_prefetch(p);
+                at[i++] = p;
+            }
+        }
+    };
+    std::vector<int> sums(3 * std::size_t(size.width()));
+    lookUp(0, found[0]);
+    for (int py = 0; py < size.height(); ++py) {
+        if (py + 1 < size.height()) lookUp(py + 1, found[(py + 1) % 2]);
+        const std::vector<const uchar*>& at = found[py % 2];
+        std::fill(sums.begin(), sums.end(), 0);
+        std::size_t i = 0;
+        for (int ky = 0; ky < perY; ++ky)
             for (int px = 0; px < size.width(); ++px)
                 for (int kx = 0; kx < perX; ++kx) {
-                    const uchar* p = pixel(std::size_t(px * perX + kx), y);
+                    const uchar* p = at[i++];
                     for (int c = 0; c < 3; ++c)
                         sums[3 * std::size_t(px) + std::size_t(c)] += p[c];
                 }
-        }
         uchar* out = preview.scanLine(py);
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            out[i] = uchar((sums[i] + count / 2) / count);
+        for (std::size_t j = 0; j < sums.size(); ++j)
+            out[j] = uchar((sums[j] + count / 2) / count);
     }
     return preview;
 }
