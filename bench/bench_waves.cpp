@@ -1,7 +1,8 @@
 // The wave window and the outside programs on a 6000 x 4000 photo, each against its goal:
 // - one full-size rendering (the picture "Confirmer" hands over): at most 4 x a memcpy of the
-//   picture into memory already touched; for usual settings and for the most demanding ones
-//   (20 waves each way at full strength, where neighbouring columns seldom shift alike);
+//   picture into memory already touched; for usual settings, for the most demanding ones
+//   (20 waves each way at full strength, where neighbouring columns seldom shift alike), and
+//   for the slowest of every count of column waves at four strengths;
 // - a change of a scroll bar (a click on its arrow, as a user gives it) until the preview is
 // repainted:
 //   within 50 ms;
@@ -113,6 +114,35 @@ void fullRendering(const QImage& photo) {
         report(c.name, reused.median(), floor, "x memcpy");
         report("  the same into new memory", fresh.median(), floor, "x memcpy");
     }
+
+    // Every count of column waves the window offers, at four strengths, the rows still or at 20
+    // waves full strength: the slowest setting, median of 3 renderings into the same memory.
+    QImage dest;
+    imaging::RowRing buffer;
+    double worst = 0;
+    operations::WaveSettings worstSettings;
+    int settingsTried = 0;
+    for (int columnWaves = 1; columnWaves <= 20; ++columnWaves)
+        for (double columnStrength : {-50.0, -30.0, 30.0, 50.0})
+            for (int rowWaves : {1, 20}) {
+                const operations::WaveSettings s =
+                    settings(rowWaves, columnWaves, rowWaves == 1 ? 0 : 50, columnStrength);
+                const operations::WavePlan plan(photo.width(), photo.height(), s);
+                Times runs;
+                for (int run = 0; run < 3; ++run)
+                    runs.ms.push_back(cpuMilliseconds(
+                        [&] { operations::DeformInto(photo, plan, dest, buffer); }));
+                ++settingsTried;
+                if (runs.median() > worst) {
+                    worst = runs.median();
+                    worstSettings = s;
+                }
+            }
+    std::printf("%-52s %9.1f %9.1f %7.2f  (x memcpy; slowest of %d: %g x %g waves, "
+                "amplitudes %g / %g)\n",
+                "full-size rendering, 1 to 20 column waves", worst, floor, worst / floor,
+                settingsTried, worstSettings.rowWaves, worstSettings.columnWaves,
+                worstSettings.rowAmplitude, worstSettings.columnAmplitude);
     std::printf("%-52s %9.1f\n", "  memcpy of the picture (72 MB)", floor);
 }
 
