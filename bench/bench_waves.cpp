@@ -116,7 +116,7 @@ void fullRendering(const QImage& photo) {
     }
 
     // Every count of column waves the window offers, at four strengths, the rows still or at 20
-    // waves full strength: the slowest setting, median of 3 renderings into the same memory.
+    // waves full strength: the slowest setting, median of 5 renderings into the same memory.
     QImage dest;
     imaging::RowRing buffer;
     double worst = 0;
@@ -129,7 +129,7 @@ void fullRendering(const QImage& photo) {
                     settings(rowWaves, columnWaves, rowWaves == 1 ? 0 : 50, columnStrength);
                 const operations::WavePlan plan(photo.width(), photo.height(), s);
                 Times runs;
-                for (int run = 0; run < 3; ++run)
+                for (int run = 0; run < 5; ++run)
                     runs.ms.push_back(cpuMilliseconds(
                         [&] { operations::DeformInto(photo, plan, dest, buffer); }));
                 ++settingsTried;
