@@ -116,10 +116,12 @@ void fullRendering(const QImage& photo) {
     }
 
     // Every count of column waves the window offers, at four strengths, the rows still or at 20
-    // waves full strength: the slowest setting, median of 5 renderings into the same memory.
+    // waves full strength: the slowest setting, medians of 5 renderings into the same memory,
+    // each against the median of 5 memcpys taken in turn with them, since a setting's renderings
+    // last a fifth of a second and other programs come and go on a shared machine.
     QImage dest;
     imaging::RowRing buffer;
-    double worst = 0;
+    double worstRatio = 0, worstStep = 0, worstFloor = 0;
     operations::WaveSettings worstSettings;
     int settingsTried = 0;
     for (int columnWaves = 1; columnWaves <= 20; ++columnWaves)
@@ -128,19 +130,24 @@ void fullRendering(const QImage& photo) {
                 const operations::WaveSettings s =
                     settings(rowWaves, columnWaves, rowWaves == 1 ? 0 : 50, columnStrength);
                 const operations::WavePlan plan(photo.width(), photo.height(), s);
-                Times runs;
-                for (int run = 0; run < 5; ++run)
+                Times runs, copies;
+                for (int run = 0; run < 5; ++run) {
+                    copies.ms.push_back(cpuMilliseconds(
+                        [&] { std::memcpy(target.data(), photo.constBits(), bytes); }));
                     runs.ms.push_back(cpuMilliseconds(
                         [&] { operations::DeformInto(photo, plan, dest, buffer); }));
+                }
                 ++settingsTried;
-                if (runs.median() > worst) {
-                    worst = runs.median();
+                if (runs.median() / copies.median() > worstRatio) {
+                    worstRatio = runs.median() / copies.median();
+                    worstStep = runs.median();
+                    worstFloor = copies.median();
                     worstSettings = s;
                 }
             }
     std::printf("%-52s %9.1f %9.1f %7.2f  (x memcpy; slowest of %d: %g x %g waves, "
                 "amplitudes %g / %g)\n",
-                "full-size rendering, 1 to 20 column waves", worst, floor, worst / floor,
+                "full-size rendering, 1 to 20 column waves", worstStep, worstFloor, worstRatio,
                 settingsTried, worstSettings.rowWaves, worstSettings.columnWaves,
                 worstSettings.rowAmplitude, worstSettings.columnAmplitude);
     std::printf("%-52s %9.1f\n", "  memcpy of the picture (72 MB)", floor);
