@@ -92,8 +92,8 @@ QImage DeformedPicture(const QImage& source, const WavePlan& plan);
 // The same into `dest`, with `rows` holding the row pass's rows the result is being made from.
 // Each keeps its memory when it already has its size (dest the picture's, in Format_BGR888, not
 // shared; rows the picture's width and enough of them for the plan's shifts), so a window that
-// renders again and again touches no fresh memory; otherwise it is made anew. False (both left empty) when the
-// source is null or of another size than the plan, or memory runs out.
+// renders again and again touches no fresh memory; otherwise it is made anew. False (both left
+// empty) when the source is null or of another size than the plan, or memory runs out.
 bool DeformInto(const QImage& source, const WavePlan& plan, QImage& dest, imaging::RowRing& rows);
 
 // The deformed picture scaled to `size`, each pixel the mean of up to 4 x 4 points of the
