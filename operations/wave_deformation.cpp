@@ -380,13 +380,13 @@ bool DeformInto(const QImage& picture, const WavePlan& plan, QImage& dest, imagi
     for (int x = 0; x < width; ++x)
         offsets[std::size_t(x)] = 3 * std::ptrdiff_t(x) - layout.shiftOf[std::size_t(x)] * stride;
 
-    // The first rows of the band from y0 each line of a chunk reads, in `parts` parts; `part`
-    // of them is asked into the second-level cache.
-    auto prefetchStart = [&](const ColumnLayout::Chunk& chunk, int y0, int part, int parts) {
+    // The first rows of the band from y0 each line of a chunk reads, shared out over `steps`
+    // steps; those of `step` are asked into the second-level cache.
+    auto prefetchStart = [&](const ColumnLayout::Chunk& chunk, int y0, int step, int steps) {
         const uchar* base = window(y0) + 64 * chunk.firstLine;
-        const int perPart = (chunk.widestSpan + ahead + parts - 1) / parts;
+        const int perStep = (chunk.widestSpan + ahead + steps - 1) / steps;
         for (std::size_t line = 0; line < chunk.lowest.size(); ++line)
-            for (int k = part * perPart; k < (part + 1) * perPart; ++k) {
+            for (int k = step * perStep; k < (step + 1) * perStep; ++k) {
                 const int shift = chunk.highest[line] - k;
                 if (shift < chunk.lowest[line] - ahead) break;
                 __builtin_prefetch(base - shift * stride + 64 * std::ptrdiff_t(line), 0, 2);
