@@ -1,7 +1,8 @@
 // The wave window and the outside programs on a 6000 x 4000 photo, each against its goal:
 // - one full-size rendering (the picture "Confirmer" hands over): at most 4 x a memcpy of the
-//   picture into memory already touched; for usual settings and for the most demanding ones
-//   (20 waves each way at full strength, where neighbouring columns seldom shift alike);
+//   picture into memory already touched; for usual settings, for the most demanding ones
+//   (20 waves each way at full strength, where neighbouring columns seldom shift alike), and
+//   for the slowest of every count of column waves at four strengths;
 // - a change of a scroll bar (a click on its arrow, as a user gives it) until the preview is
 // repainted:
 //   within 50 ms;
@@ -99,7 +100,8 @@ void fullRendering(const QImage& photo) {
         const operations::WavePlan plan(photo.width(), photo.height(), c.s);
         // Into the window's Buffer and Dest of the rendering before, as the memcpy writes into
         // memory already touched; then into new memory, whose first touch the system pays for.
-        QImage dest, buffer;
+        QImage dest;
+        imaging::RowRing buffer;
         operations::DeformInto(photo, plan, dest, buffer);
         Times reused, fresh;
         for (int run = 0; run < 7; ++run) {
@@ -112,6 +114,42 @@ void fullRendering(const QImage& photo) {
         report(c.name, reused.median(), floor, "x memcpy");
         report("  the same into new memory", fresh.median(), floor, "x memcpy");
     }
+
+    // Every count of column waves the window offers, at four strengths, the rows still or at 20
+    // waves full strength: the slowest setting, medians of 5 renderings into the same memory,
+    // each against the median of 5 memcpys taken in turn with them, since a setting's renderings
+    // last a fifth of a second and other programs come and go on a shared machine.
+    QImage dest;
+    imaging::RowRing buffer;
+    double worstRatio = 0, worstStep = 0, worstFloor = 0;
+    operations::WaveSettings worstSettings;
+    int settingsTried = 0;
+    for (int columnWaves = 1; columnWaves <= 20; ++columnWaves)
+        for (double columnStrength : {-50.0, -30.0, 30.0, 50.0})
+            for (int rowWaves : {1, 20}) {
+                const operations::WaveSettings s =
+                    settings(rowWaves, columnWaves, rowWaves == 1 ? 0 : 50, columnStrength);
+                const operations::WavePlan plan(photo.width(), photo.height(), s);
+                Times runs, copies;
+                for (int run = 0; run < 5; ++run) {
+                    copies.ms.push_back(cpuMilliseconds(
+                        [&] { std::memcpy(target.data(), photo.constBits(), bytes); }));
+                    runs.ms.push_back(cpuMilliseconds(
+                        [&] { operations::DeformInto(photo, plan, dest, buffer); }));
+                }
+                ++settingsTried;
+                if (runs.median() / copies.median() > worstRatio) {
+                    worstRatio = runs.median() / copies.median();
+                    worstStep = runs.median();
+                    worstFloor = copies.median();
+                    worstSettings = s;
+                }
+            }
+    std::printf("%-52s %9.1f %9.1f %7.2f  (x memcpy; slowest of %d: %g x %g waves, "
+                "amplitudes %g / %g)\n",
+                "full-size rendering, 1 to 20 column waves", worstStep, worstFloor, worstRatio,
+                settingsTried, worstSettings.rowWaves, worstSettings.columnWaves,
+                worstSettings.rowAmplitude, worstSettings.columnAmplitude);
     std::printf("%-52s %9.1f\n", "  memcpy of the picture (72 MB)", floor);
 }
 

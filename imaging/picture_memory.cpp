@@ -3,6 +3,7 @@
 #include "pixel_store.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -142,6 +143,65 @@ void releasePooledPixels() {
 
 std::int64_t pooledPixelBytes() {
     return pool().bytes();
+}
+
+RowRing::RowRing(RowRing&& other) noexcept
+    : base(std::exchange(other.base, nullptr)), count(std::exchange(other.count, 0)),
+      rowStride(std::exchange(other.rowStride, 0)) {}
+
+RowRing& RowRing::operator=(RowRing&& other) noexcept {
+    if (this != &other) {
+        release();
+        base = std::exchange(other.base, nullptr);
+        count = std::exchange(other.count, 0);
+        rowStride = std::exchange(other.rowStride, 0);
+    }
+    return *this;
+}
+
+RowRing::~RowRing() {
+    release();
+}
+
+void RowRing::release() {
+    if (base != nullptr) munmap(base, 2 * std::size_t(count) * std::size_t(rowStride));
+    base = nullptr;
+    count = 0;
+    rowStride = 0;
+}
+
+bool RowRing::reserve(int rows, qsizetype rowBytes) {
+    if (rows <= 0 || rowBytes <= 0) return false;
+    const qsizetype stride = (rowBytes + 63) / 64 * 64;
+    // The block must be whole pages for its second mapping to follow the first.
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::size_t wanted = 1;
+    while (wanted < std::size_t(rows) || wanted * std::size_t(stride) % page != 0)
+        wanted *= 2;
+    if (base != nullptr && std::size_t(count) >= wanted && rowStride == stride) return true;
+    release();
+
+    const std::size_t bytes = wanted * std::size_t(stride);
+    const int file = memfd_create("lumbrado rows", MFD_CLOEXEC);
+    if (file < 0) return false;
+    void* area = MAP_FAILED;
+    if (ftruncate(file, off_t(bytes)) == 0)
+        area = mmap(nullptr, 2 * bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    bool mapped = false;
+    if (area != MAP_FAILED) {
+        auto* start = static_cast<uchar*>(area);
+        mapped = mmap(start, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, file, 0) !=
+                     MAP_FAILED &&
+                 mmap(start + bytes, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, file,
+                      0) != MAP_FAILED;
+        if (!mapped) munmap(area, 2 * bytes);
+    }
+    close(file); // the mappings keep the memory
+    if (!mapped) return false;
+    base = static_cast<uchar*>(area);
+    count = int(wanted);
+    rowStride = stride;
+    return true;
 }
 
 } // namespace imaging

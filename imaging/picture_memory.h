@@ -30,4 +30,34 @@ void releasePooledPixels();
 // Bytes held by the pool at this moment.
 std::int64_t pooledPixelBytes();
 
+// A ring of rows for work that keeps a window of recent rows of a picture. Its memory is mapped
+// twice in a row, so row i + rows() is row i again: the rows() rows from any row i in
+// [0, rows()] lie one stride apart, wherever the window wraps round the ring. The content of a
+// row is unspecified until written.
+class RowRing {
+public:
+    RowRing() = default;
+    RowRing(RowRing&& other) noexcept;
+    RowRing& operator=(RowRing&& other) noexcept;
+    ~RowRing();
+
+    // Makes the ring hold at least `rows` rows of at least `rowBytes` bytes: rows() a power of
+    // two, stride() rowBytes rounded up to a multiple of 64. A ring that has that stride and as
+    // many rows or more keeps its memory and content. False, with the ring left empty, when the
+    // memory cannot be had.
+    bool reserve(int rows, qsizetype rowBytes);
+
+    int rows() const { return count; }
+    qsizetype stride() const { return rowStride; }
+    // Row i of the ring, for i in [0, 2 x rows()).
+    uchar* row(int i) const { return base + qsizetype(i) * rowStride; }
+
+private:
+    void release();
+
+    uchar* base = nullptr;
+    int count = 0;
+    qsizetype rowStride = 0;
+};
+
 } // namespace imaging

@@ -1,5 +1,7 @@
 #include "wave_deformation.h"
 
+#include "imaging/picture_memory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -130,12 +132,164 @@ inline void copyBytes(uchar* to, const uchar* from, std::size_t n) {
     }
 }
 
-bool ownPicture(QImage& image, QSize size) {
+// Writes n pixels to `out`, pixel i the 3 bytes at in + offsets[i]. Each pixel is read as 4
+// bytes, so the byte after each must be readable; exactly the n pixels are written.
+inline void gatherPixels(uchar* out, const uchar* in, const std::ptrdiff_t* offsets, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t a, b, c, d;
+        std::memcpy(&a, in + offsets[i], 4);
+        std::memcpy(&b, in + offsets[i + 1], 4);
+        std::memcpy(&c, in + offsets[i + 2], 4);
+        std::memcpy(&d, in + offsets[i + 3], 4);
+        const std::uint32_t w0 = (a & 0xFFFFFF) | b << 24;
+        const std::uint32_t w1 = (b >> 8 & 0xFFFF) | c << 16;
+        const std::uint32_t w2 = (c >> 16 & 0xFF) | d << 8;
+        std::memcpy(out + 3 * i, &w0, 4);
+        std::memcpy(out + 3 * i + 4, &w1, 4);
+        std::memcpy(out + 3 * i + 8, &w2, 4);
+    }
+    for (; i < n; ++i) {
+        const uchar* p = in + offsets[i];
+        out[3 * i] = p[0];
+        out[3 * i + 1] = p[1];
+        out[3 * i + 2] = p[2];
+    }
+}
+
+// The result's picture: kept when it already has its size and format and is not shared, else
+// made anew in the image library's memory for big pictures.
+bool ownResult(QImage& image, QSize size) {
     if (image.size() == size && image.format() == QImage::Format_BGR888 && image.isDetached())
         return true;
     image = QImage(); // a shared picture's memory stays with its other holder
-    image = QImage(size, QImage::Format_BGR888);
+    image = imaging::allocatePixels(size.width(), size.height(), QImage::Format_BGR888);
     return !image.isNull();
+}
+
+// How the column pass makes the result's rows from the ring of the row pass's rows.
+//
+// Most runs of columns are regular: black above their shift, their shifted pixels, black below,
+// exactly as a gather of ring rows with black rows above and below the picture gives them. Each
+// column then takes row y - shift of the ring for row y of the result. A run of at least
+// `stretchFrom` columns is copied as one stretch; shorter neighbouring runs make a segment taken
+// pixel by pixel through a table of their offsets. The few other runs (a line that no band
+// writes, a shift rounded apart from its black) are written over afterwards row by row from
+// their pieces.
+struct ColumnLayout {
+    static constexpr int stretchFrom = 8;
+    // A chunk holds about this many columns taken pixel by pixel, so that the lines of the ring
+    // they read over a band of rows stay in the first-level cache.
+    static constexpr int chunkColumns = 256;
+
+    struct Segment {
+        int from = 0; // columns [from, to)
+        int to = 0;
+        int shift = 0;       // of a stretch
+        bool gather = false; // pixel by pixel
+    };
+    // The 64-byte lines of a ring row that a chunk reads, each with the least and greatest shift
+    // of the pixels read from it.
+    struct Chunk {
+        std::size_t firstSegment = 0;
+        std::size_t endSegment = 0;
+        std::ptrdiff_t firstLine = 0;
+        std::vector<int> lowest;
+        std::vector<int> highest;
+        int widestSpan = 0; // the most rows any of its lines spans over its shifts
+    };
+
+    int leastShift = 0; // of every shifted piece, 0 included
+    int greatestShift = 0;
+    std::vector<int> shiftOf;               // per column
+    std::vector<std::size_t> irregularRuns; // indices in the plan's runs
+    std::vector<Segment> segments;
+    std::vector<Chunk> chunks;
+
+    explicit ColumnLayout(const WavePlan& plan);
+};
+
+ColumnLayout::ColumnLayout(const WavePlan& plan) : shiftOf(std::size_t(plan.width())) {
+    const int height = plan.height();
+    const std::vector<WavePlan::Run>& runs = plan.columnRuns();
+    std::vector<int> runShift(runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const WavePlan::Pieces pieces = plan.pieces(runs[k]);
+        const LinePiece* longest = nullptr;
+        for (const LinePiece* p = pieces.begin; p != pieces.end; ++p)
+            if (p->kind == LinePiece::Shifted) {
+                leastShift = std::min(leastShift, p->shift);
+                greatestShift = std::max(greatestShift, p->shift);
+                if (longest == nullptr || p->to - p->from > longest->to - longest->from)
+                    longest = p;
+            }
+        const int shift = longest != nullptr ? longest->shift : 0;
+        runShift[k] = shift;
+        std::fill(shiftOf.begin() + runs[k].from, shiftOf.begin() + runs[k].to, shift);
+
+        LinePiece regular[3];
+        int count = 0;
+        const int top = std::clamp(shift, 0, height);
+        const int bottom = std::clamp(height + shift, 0, height);
+        if (top > 0) regular[count++] = {0, top, LinePiece::Black, 0};
+        if (bottom > top) regular[count++] = {top, bottom, LinePiece::Shifted, shift};
+        if (bottom < height) regular[count++] = {bottom, height, LinePiece::Black, 0};
+        if (!std::equal(pieces.begin, pieces.end, regular, regular + count))
+            irregularRuns.push_back(k);
+    }
+
+    // Segments in chunks of chunkColumns columns taken pixel by pixel (the last chunk fewer).
+    std::size_t chunkFirst = 0; // the open chunk's first segment
+    int gathered = 0;           // its columns taken pixel by pixel
+    auto closeChunk = [&] {
+        if (segments.size() > chunkFirst) {
+            chunks.emplace_back();
+            chunks.back().firstSegment = chunkFirst;
+            chunks.back().endSegment = segments.size();
+        }
+        chunkFirst = segments.size();
+        gathered = 0;
+    };
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const WavePlan::Run& run = runs[k];
+        if (run.to - run.from >= stretchFrom) {
+            segments.push_back({run.from, run.to, runShift[k], false});
+            continue;
+        }
+        for (int from = run.from; from < run.to;) {
+            const int to = std::min(run.to, from + (chunkColumns - gathered));
+            if (segments.size() > chunkFirst && segments.back().gather &&
+                segments.back().to == from)
+                segments.back().to = to;
+            else
+                segments.push_back({from, to, 0, true});
+            gathered += to - from;
+            from = to;
+            if (gathered == chunkColumns) closeChunk();
+        }
+    }
+    closeChunk();
+
+    for (Chunk& chunk : chunks) {
+        const int from = segments[chunk.firstSegment].from;
+        const int to = segments[chunk.endSegment - 1].to;
+        chunk.firstLine = 3 * std::ptrdiff_t(from) / 64;
+        const std::ptrdiff_t lines = 3 * std::ptrdiff_t(to) / 64 - chunk.firstLine + 1;
+        chunk.lowest.assign(std::size_t(lines), greatestShift);
+        chunk.highest.assign(std::size_t(lines), leastShift);
+        for (int x = from; x < to; ++x) // the 4 bytes a pixel is read as
+            for (std::ptrdiff_t line = 3 * std::ptrdiff_t(x) / 64;
+                 line <= (3 * std::ptrdiff_t(x) + 3) / 64 && line - chunk.firstLine < lines;
+                 ++line) {
+                const std::size_t i = std::size_t(line - chunk.firstLine);
+                chunk.lowest[i] = std::min(chunk.lowest[i], shiftOf[std::size_t(x)]);
+                chunk.highest[i] = std::max(chunk.highest[i], shiftOf[std::size_t(x)]);
+            }
+        for (std::size_t i = 0; i < chunk.lowest.size(); ++i) {
+            if (chunk.lowest[i] > chunk.highest[i]) chunk.lowest[i] = chunk.highest[i] = 0;
+            chunk.widestSpan = std::max(chunk.widestSpan, chunk.highest[i] - chunk.lowest[i] + 1);
+        }
+    }
 }
 
 } // namespace
@@ -178,104 +332,136 @@ WavePlan::WavePlan(int width, int height, const WaveSettings& settings)
 
 QImage DeformedPicture(const QImage& picture, const WavePlan& plan) {
     QImage dest;
-    QImage buffer;
-    if (!DeformInto(picture, plan, dest, buffer)) return {};
+    imaging::RowRing rows;
+    if (!DeformInto(picture, plan, dest, rows)) return {};
     return dest;
 }
 
-bool DeformInto(const QImage& picture, const WavePlan& plan, QImage& dest, QImage& buffer) {
-    // The result is made in strips of a few hundred columns. For each strip, the row pass writes
-    // its part of each row into the buffer (a strip wide), block by block of rows just before
-    // the column pass reads them, so that they are read back from the processor's cache; the
-    // column pass copies each run of neighbouring columns that shift alike as one stretch of a
-    // row, all the rows of a block of one kind one after the other.
-    constexpr int stripWidth = 256;
-    constexpr int blockRows = 64;
+bool DeformInto(const QImage& picture, const WavePlan& plan, QImage& dest, imaging::RowRing& rows) {
+    // The result is made a band of rows at a time, whole rows, so that the picture is read and
+    // the result written in the order of memory. For each band the row pass writes the rows the
+    // band reads into the ring (rows above and below the picture are black), then the column
+    // pass makes the band's rows chunk by chunk of columns. While a chunk is made, the first
+    // rows the next chunk reads are asked of the memory into the second-level cache, and each
+    // line the chunk reads a few rows later into the first.
+    constexpr int bandRows = 16;
+    constexpr int ahead = 2;
     const QSize size(plan.width(), plan.height());
-    if (picture.isNull() || picture.size() != size) {
-        dest = buffer = QImage();
+    auto fail = [&] {
+        dest = QImage();
+        rows = imaging::RowRing();
         return false;
-    }
+    };
+    if (picture.isNull() || picture.size() != size) return fail();
     const QImage source = trueColour(picture);
     const int width = plan.width();
     const int height = plan.height();
-    if (source.isNull() || !ownPicture(buffer, QSize(std::min(stripWidth, width), height)) ||
-        !ownPicture(dest, size)) {
-        dest = buffer = QImage();
-        return false;
-    }
+    const ColumnLayout layout(plan);
+    const int reach = -layout.leastShift;  // the rows below a result row that it reads
+    const int back = layout.greatestShift; // and above it
+    if (source.isNull() || !ownResult(dest, size) ||
+        !rows.reserve(bandRows + back + reach + ahead + 1, 3 * qsizetype(width) + 4))
+        return fail();
     const uchar* sourceBits = source.constBits();
     const qsizetype sourceStride = source.bytesPerLine();
-    uchar* bufferBits = buffer.bits();
-    const qsizetype bufferStride = buffer.bytesPerLine();
     uchar* destBits = dest.bits();
     const qsizetype destStride = dest.bytesPerLine();
+    const qsizetype stride = rows.stride();
+    const int ringRows = rows.rows();
+    const std::size_t rowBytes = 3 * std::size_t(width);
 
-    // The rows of the buffer each block of the result reads reach `reach` rows below it.
-    const std::vector<WavePlan::Run>& runs = plan.columnRuns();
-    int reach = 0;
-    for (const WavePlan::Run& run : runs) {
-        const WavePlan::Pieces pieces = plan.pieces(run);
-        for (const LinePiece* p = pieces.begin; p != pieces.end; ++p)
-            if (p->kind == LinePiece::Shifted) reach = std::max(reach, -p->shift);
-    }
+    // Row r of the picture (or of the black around it) in the ring.
+    auto ringRow = [&](int r) { return rows.row((r % ringRows + ringRows) % ringRows); };
+    // The ring seen from row y of the result: row y - shift lies at window(y) - shift x stride,
+    // for every shift of the plan, in one block.
+    auto window = [&](int y) { return ringRow(y - back) + qsizetype(back) * stride; };
 
-    std::size_t firstRun = 0;
-    for (int stripFrom = 0; stripFrom < width; stripFrom += stripWidth) {
-        const int stripTo = std::min(stripFrom + stripWidth, width);
-        while (runs[firstRun].to <= stripFrom)
-            ++firstRun;
-        int rowsDone = 0; // buffer rows [0, rowsDone) hold this strip's row pass
-        for (int blockFrom = 0; blockFrom < height; blockFrom += blockRows) {
-            const int blockTo = std::min(blockFrom + blockRows, height);
+    std::vector<std::ptrdiff_t> offsets(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        offsets[std::size_t(x)] = 3 * std::ptrdiff_t(x) - layout.shiftOf[std::size_t(x)] * stride;
 
-            // The row pass of the strip, as far as this block reads.
-            for (const int rowsTo = std::min(height, blockTo + reach); rowsDone < rowsTo;
-                 ++rowsDone) {
-                const int r = rowsDone;
-                const uchar* in = sourceBits + r * sourceStride;
-                uchar* out = bufferBits + r * bufferStride - 3 * std::ptrdiff_t(stripFrom);
-                const WavePlan::Pieces pieces = plan.row(r);
-                for (const LinePiece* p = pieces.begin; p != pieces.end && p->from < stripTo; ++p) {
-                    const int from = std::max(p->from, stripFrom);
-                    const int to = std::min(p->to, stripTo);
-                    if (from >= to) continue;
-                    const std::size_t bytes = 3 * std::size_t(to - from);
-                    if (p->kind == LinePiece::Black)
-                        std::memset(out + 3 * from, 0, bytes);
+    // The first rows of the band from y0 each line of a chunk reads, shared out over `steps`
+    // steps; those of `step` are asked into the second-level cache.
+    auto prefetchStart = [&](const ColumnLayout::Chunk& chunk, int y0, int step, int steps) {
+        const uchar* base = window(y0) + 64 * chunk.firstLine;
+        const int perStep = (chunk.widestSpan + ahead + steps - 1) / steps;
+        for (std::size_t line = 0; line < chunk.lowest.size(); ++line)
+            for (int k = step * perStep; k < (step + 1) * perStep; ++k) {
+                const int shift = chunk.highest[line] - k;
+                if (shift < chunk.lowest[line] - ahead) break;
+                __builtin_prefetch(base - shift * stride + 64 * std::ptrdiff_t(line), 0, 2);
+            }
+    };
+
+    for (int r = -back; r < 0; ++r)
+        std::memset(ringRow(r), 0, rowBytes);
+    int rowsDone = 0; // rows [-back, rowsDone) are in the ring
+    for (int y0 = 0; y0 < height; y0 += bandRows) {
+        const int y1 = std::min(height, y0 + bandRows);
+        if (!layout.chunks.empty()) prefetchStart(layout.chunks.front(), y0, 0, 1);
+
+        // The row pass, as far as the band reads.
+        for (; rowsDone < y1 + reach; ++rowsDone) {
+            const int r = rowsDone;
+            uchar* out = ringRow(r);
+            if (r >= height) {
+                std::memset(out, 0, rowBytes);
+                continue;
+            }
+            const uchar* in = sourceBits + r * sourceStride;
+            const WavePlan::Pieces pieces = plan.row(r);
+            for (const LinePiece* p = pieces.begin; p != pieces.end; ++p) {
+                const std::size_t bytes = 3 * std::size_t(p->to - p->from);
+                if (p->kind == LinePiece::Black)
+                    std::memset(out + 3 * p->from, 0, bytes);
+                else
+                    copyBytes(out + 3 * p->from, in + 3 * std::ptrdiff_t(p->from - p->shift),
+                              bytes);
+            }
+        }
+
+        // The column pass, chunk by chunk.
+        for (std::size_t c = 0; c < layout.chunks.size(); ++c) {
+            const ColumnLayout::Chunk& chunk = layout.chunks[c];
+            const ColumnLayout::Chunk* next =
+                c + 1 < layout.chunks.size() ? &layout.chunks[c + 1] : nullptr;
+            for (int y = y0; y < y1; ++y) {
+                const uchar* base = window(y);
+                uchar* out = destBits + y * destStride;
+                if (next != nullptr) prefetchStart(*next, y0, y - y0, y1 - y0);
+                if (y + ahead < y1) {
+                    const uchar* below = base + 64 * chunk.firstLine + ahead * stride;
+                    for (std::size_t line = 0; line < chunk.lowest.size(); ++line)
+                        __builtin_prefetch(below - chunk.lowest[line] * stride +
+                                           64 * std::ptrdiff_t(line));
+                }
+                for (std::size_t i = chunk.firstSegment; i < chunk.endSegment; ++i) {
+                    const ColumnLayout::Segment& g = layout.segments[i];
+                    if (g.gather)
+                        gatherPixels(out + 3 * g.from, base, offsets.data() + g.from,
+                                     g.to - g.from);
                     else
-                        copyBytes(out + 3 * from, in + 3 * std::ptrdiff_t(from - p->shift), bytes);
+                        copyBytes(out + 3 * g.from, base - g.shift * stride + 3 * g.from,
+                                  3 * std::size_t(g.to - g.from));
                 }
             }
+        }
 
-            // The column pass of the block, run by run.
-            for (std::size_t k = firstRun; k < runs.size() && runs[k].from < stripTo; ++k) {
-                const WavePlan::Run& run = runs[k];
-                const int from = std::max(run.from, stripFrom);
-                const std::size_t offset = 3 * std::size_t(from);
-                const std::size_t inStrip = 3 * std::size_t(from - stripFrom);
-                const std::size_t bytes = 3 * std::size_t(std::min(run.to, stripTo) - from);
-                const WavePlan::Pieces pieces = plan.pieces(run);
-                for (const LinePiece* p = pieces.begin; p != pieces.end; ++p) {
-                    const int rowsFrom = std::max(p->from, blockFrom);
-                    const int rowsTo = std::min(p->to, blockTo);
-                    if (rowsFrom >= rowsTo) continue;
-                    uchar* out = destBits + rowsFrom * destStride + offset;
-                    uchar* const end = destBits + rowsTo * destStride + offset;
-                    if (p->kind == LinePiece::Black) {
-                        for (; out != end; out += destStride)
-                            std::memset(out, 0, bytes);
-                    } else if (p->kind == LinePiece::Picture) {
-                        const uchar* in = sourceBits + rowsFrom * sourceStride + offset;
-                        for (; out != end; out += destStride, in += sourceStride)
-                            copyBytes(out, in, bytes);
-                    } else {
-                        const uchar* in =
-                            bufferBits + (rowsFrom - p->shift) * bufferStride + inStrip;
-                        for (; out != end; out += destStride, in += bufferStride)
-                            copyBytes(out, in, bytes);
-                    }
-                }
+        // The irregular runs over what the gather left there.
+        for (int y = y0; y < y1 && !layout.irregularRuns.empty(); ++y) {
+            const uchar* base = window(y);
+            uchar* out = destBits + y * destStride;
+            for (std::size_t k : layout.irregularRuns) {
+                const WavePlan::Run& run = plan.columnRuns()[k];
+                const LinePiece& p = pieceAt(plan.pieces(run), y);
+                const std::size_t at = 3 * std::size_t(run.from);
+                const std::size_t bytes = 3 * std::size_t(run.to - run.from);
+                if (p.kind == LinePiece::Black)
+                    std::memset(out + at, 0, bytes);
+                else if (p.kind == LinePiece::Picture)
+                    copyBytes(out + at, sourceBits + y * sourceStride + at, bytes);
+                else
+                    copyBytes(out + at, base - p.shift * stride + at, bytes);
             }
         }
     }
@@ -327,21 +513,41 @@ QImage DeformedPreview(const QImage& picture, const WavePlan& plan, QSize size) 
         return sourceBits + r * sourceStride + 3 * (x - row.shift);
     };
 
-    std::vector<int> sums(3 * std::size_t(size.width()));
-    for (int py = 0; py < size.height(); ++py) {
-        std::fill(sums.begin(), sums.end(), 0);
+    // The points of a row of the preview are looked up a row ahead, their pixels asked of the
+    // memory as they are found, and summed a row later: on a picture shifted by columns the
+    // points lie on as many rows of it as there are points, and each would wait for the memory
+    // on its own.
+    const std::size_t perRow = std::size_t(perY) * xs.size();
+    std::vector<const uchar*> found[2] = {std::vector<const uchar*>(perRow),
+                                          std::vector<const uchar*>(perRow)};
+    auto lookUp = [&](int py, std::vector<const uchar*>& at) {
+        std::size_t i = 0;
         for (int ky = 0; ky < perY; ++ky) {
             const int y = ys[std::size_t(py * perY + ky)];
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                const uchar* p = pixel(k, y);
+                __builtin_prefetch(p);
+                at[i++] = p;
+            }
+        }
+    };
+    std::vector<int> sums(3 * std::size_t(size.width()));
+    lookUp(0, found[0]);
+    for (int py = 0; py < size.height(); ++py) {
+        if (py + 1 < size.height()) lookUp(py + 1, found[(py + 1) % 2]);
+        const std::vector<const uchar*>& at = found[py % 2];
+        std::fill(sums.begin(), sums.end(), 0);
+        std::size_t i = 0;
+        for (int ky = 0; ky < perY; ++ky)
             for (int px = 0; px < size.width(); ++px)
                 for (int kx = 0; kx < perX; ++kx) {
-                    const uchar* p = pixel(std::size_t(px * perX + kx), y);
+                    const uchar* p = at[i++];
                     for (int c = 0; c < 3; ++c)
                         sums[3 * std::size_t(px) + std::size_t(c)] += p[c];
                 }
-        }
         uchar* out = preview.scanLine(py);
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            out[i] = uchar((sums[i] + count / 2) / count);
+        for (std::size_t j = 0; j < sums.size(); ++j)
+            out[j] = uchar((sums[j] + count / 2) / count);
     }
     return preview;
 }

@@ -10,9 +10,11 @@
 // side of it. The bands meet on one shared line, which the later band writes; a line no band
 // writes keeps the picture's own pixels. Each band's lines are counted from its rounded start, so
 // every line of a band is written even when the band starts on a half (150 rows in 4 waves).
-// A rendering works on rows: in strips of columns, each row's part is copied once into the
-// buffer, and each run of neighbouring columns that shift alike is copied from there as one
-// stretch of a row.
+// A rendering works on whole rows, a band of rows at a time: the row pass writes each row once
+// into a ring of rows, and each row of the result is made from the ring's rows, a run of
+// neighbouring columns that shift alike as one stretch, short runs a pixel at a time.
+
+#include "imaging/picture_memory.h"
 
 #include <QImage>
 #include <QSize>
@@ -87,12 +89,12 @@ private:
 // image when the source is null, of another size, or memory runs out.
 QImage DeformedPicture(const QImage& source, const WavePlan& plan);
 
-// The same into `dest`, with `buffer` holding the row pass of one strip of columns at a time.
-// Each keeps its memory when it already has its size (dest the picture's) in Format_BGR888 and
-// is not shared, so a window that renders again and again touches no fresh memory; otherwise it
-// is made anew. False (both left null) when the source is null or of another size than the plan,
-// or memory runs out.
-bool DeformInto(const QImage& source, const WavePlan& plan, QImage& dest, QImage& buffer);
+// The same into `dest`, with `rows` holding the row pass's rows the result is being made from.
+// Each keeps its memory when it already has its size (dest the picture's, in Format_BGR888, not
+// shared; rows the picture's width and enough of them for the plan's shifts), so a window that
+// renders again and again touches no fresh memory; otherwise it is made anew. False (both left
+// empty) when the source is null or of another size than the plan, or memory runs out.
+bool DeformInto(const QImage& source, const WavePlan& plan, QImage& dest, imaging::RowRing& rows);
 
 // The deformed picture scaled to `size`, each pixel the mean of up to 4 x 4 points of the
 // full-size result spread evenly over the area it stands for: the full-size result is never

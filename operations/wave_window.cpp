@@ -244,7 +244,7 @@ bool WaveWindow::LoadWaveSource() {
 
     sourcePicture = QImage();
     destPicture = QImage();
-    bufferPicture = QImage();
+    bufferRows = imaging::RowRing();
     lastPlan = WavePlan();
     waveRendered = 0;
     // The image library's reader: the working file is one of its own BMP files.
@@ -304,7 +304,7 @@ void WaveWindow::RenderWaves(double V, double Wn, double Av, double Ah) {
 
 QImage WaveWindow::result() {
     if (waveRendered != 1) return {};
-    if (!DeformInto(sourcePicture, lastPlan, destPicture, bufferPicture)) return {};
+    if (!DeformInto(sourcePicture, lastPlan, destPicture, bufferRows)) return {};
     return destPicture;
 }
 

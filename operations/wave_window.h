@@ -103,8 +103,8 @@ private:
     QString workingPath;
     QImage sourcePicture;
     WavePlan lastPlan;
-    QImage destPicture;   // Dest, kept for the next full-size result unless it was handed on
-    QImage bufferPicture; // Buffer: the row pass of a strip of the result, kept for the next one
+    QImage destPicture;          // Dest, kept for the next full-size result unless it was handed on
+    imaging::RowRing bufferRows; // Buffer: the rows of the row pass, kept for the next rendering
 };
 
 } // namespace operations

@@ -1,5 +1,5 @@
 // The pooled pixel blocks of big pictures: reuse, bounds, and pictures still shared when their
-// handle goes.
+// handle goes; the ring of rows mapped twice.
 #include "imaging/dib.h"
 #include "imaging/picture_memory.h"
 
@@ -65,6 +65,57 @@ private slots:
         std::memset(next.bits(), 0, size_t(next.sizeInBytes()));
         QCOMPARE(kept.constBits()[0], uchar(0x5A));
         QCOMPARE(kept.constBits()[kept.sizeInBytes() - 1], uchar(0x5A));
+    }
+
+    void ringRowsMeetAcrossTheWrap_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("rowBytes");
+        QTest::newRow("a wave window's rows") << 119 << 18004;
+        QTest::newRow("a few narrow rows") << 3 << 7;
+        QTest::newRow("one wide row") << 1 << 100000;
+    }
+
+    // Row i + rows() is row i: a write through either is read through the other, at both ends
+    // of a row, so rows() rows from any row lie one stride apart.
+    void ringRowsMeetAcrossTheWrap() {
+        QFETCH(int, rows);
+        QFETCH(int, rowBytes);
+        RowRing ring;
+        QVERIFY(ring.reserve(rows, rowBytes));
+        QVERIFY(ring.rows() >= rows);
+        QCOMPARE(ring.rows() & (ring.rows() - 1), 0);
+        QVERIFY(ring.stride() >= rowBytes);
+        QCOMPARE(ring.stride() % 64, 0);
+        for (int i = 0; i < ring.rows(); ++i) {
+            ring.row(i)[0] = uchar(i);
+            ring.row(ring.rows() + i)[ring.stride() - 1] = uchar(i + 1);
+        }
+        for (int i = 0; i < ring.rows(); ++i) {
+            QCOMPARE(ring.row(ring.rows() + i)[0], uchar(i));
+            QCOMPARE(ring.row(i)[ring.stride() - 1], uchar(i + 1));
+        }
+        // Asked again for as many rows or fewer of the same width, it keeps its memory and what
+        // it holds; for more, it grows.
+        uchar* const first = ring.row(0);
+        QVERIFY(ring.reserve(rows, rowBytes));
+        QVERIFY(ring.reserve(1, int(ring.stride()) - 63));
+        QCOMPARE(ring.row(0), first);
+        QCOMPARE(ring.row(ring.rows() - 1)[0], uchar(ring.rows() - 1));
+        const int held = ring.rows();
+        QVERIFY(ring.reserve(held + 1, rowBytes));
+        QVERIFY(ring.rows() > held);
+        // Moved, the memory goes with it.
+        uchar* const grown = ring.row(0);
+        RowRing moved = std::move(ring);
+        QCOMPARE(moved.row(0), grown);
+        QCOMPARE(ring.rows(), 0);
+    }
+
+    void ringOfNothingIsRefused() {
+        RowRing ring;
+        QVERIFY(!ring.reserve(0, 64));
+        QVERIFY(!ring.reserve(4, 0));
+        QCOMPARE(ring.rows(), 0);
     }
 
     void lastReferenceMayGoOnAnotherThread() {

@@ -48,6 +48,20 @@ QImage unique(int width, int height) {
     return image;
 }
 
+// A palette picture of 256 colours whose indices run across rows and columns at different
+// paces, so that a pixel taken from a neighbouring row or column shows.
+QImage paletteOf(int width, int height) {
+    QImage image(width, height, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.append(qRgb(i, (i * 37) & 0xFF, 255 - i));
+    image.setColorTable(colours);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.scanLine(y)[x] = uchar(x * 7 + y * 13);
+    return image;
+}
+
 // The shift the row pass gives a row of a picture, read back from the plan.
 int rowShift(const WavePlan& plan, int y) {
     const WavePlan::Pieces pieces = plan.row(y);
@@ -72,6 +86,7 @@ private slots:
     void frameKeepsEveryPixel();
     void previewIsTheResultScaled_data();
     void previewIsTheResultScaled();
+    void renderingAgainKeepsItsMemory();
     void paletteAndWrongSizes();
 };
 
@@ -84,25 +99,47 @@ void TestWaveDeformation::sameAsBlockCopies_data() {
     QTest::addColumn<double>("Ah");
     QTest::addColumn<bool>("rowSine");
     QTest::addColumn<bool>("columnCosine");
+    QTest::addColumn<bool>("palette");
     QTest::newRow("one sine period down")
-        << 64 << 150 << 1.0 << 1.0 << -30.0 << 0.0 << true << false;
+        << 64 << 150 << 1.0 << 1.0 << -30.0 << 0.0 << true << false << false;
     QTest::newRow("twenty sine periods down")
-        << 64 << 150 << 20.0 << 1.0 << 25.0 << 0.0 << true << false;
+        << 64 << 150 << 20.0 << 1.0 << 25.0 << 0.0 << true << false << false;
     QTest::newRow("rows cosine, full amplitude")
-        << 80 << 60 << 1.0 << 1.0 << 50.0 << 0.0 << false << false;
+        << 80 << 60 << 1.0 << 1.0 << 50.0 << 0.0 << false << false << false;
     QTest::newRow("150 rows in 4 waves")
-        << 90 << 150 << 4.0 << 1.0 << -50.0 << 0.0 << false << false;
-    QTest::newRow("columns cosine") << 97 << 61 << 1.0 << 3.0 << 0.0 << 40.0 << false << true;
+        << 90 << 150 << 4.0 << 1.0 << -50.0 << 0.0 << false << false << false;
+    QTest::newRow("columns cosine")
+        << 97 << 61 << 1.0 << 3.0 << 0.0 << 40.0 << false << true << false;
     QTest::newRow("columns sine, 7 waves")
-        << 101 << 40 << 1.0 << 7.0 << 0.0 << -35.0 << false << false;
-    QTest::newRow("both passes") << 101 << 77 << 7.0 << 5.0 << -50.0 << 50.0 << true << true;
+        << 101 << 40 << 1.0 << 7.0 << 0.0 << -35.0 << false << false << false;
+    QTest::newRow("both passes") << 101 << 77 << 7.0 << 5.0 << -50.0 << 50.0 << true << true
+                                 << false;
     QTest::newRow("both passes, odd bands")
-        << 123 << 99 << 13.0 << 11.0 << 17.0 << -23.0 << false << false;
+        << 123 << 99 << 13.0 << 11.0 << 17.0 << -23.0 << false << false << false;
     QTest::newRow("more waves than lines")
-        << 30 << 8 << 20.0 << 20.0 << 30.0 << -20.0 << true << false;
+        << 30 << 8 << 20.0 << 20.0 << 30.0 << -20.0 << true << false << false;
     QTest::newRow("shifts wider than the picture")
-        << 20 << 12 << 3.0 << 2.0 << 50.0 << -50.0 << false << true;
-    QTest::newRow("one pixel") << 1 << 1 << 5.0 << 5.0 << 50.0 << 50.0 << false << true;
+        << 20 << 12 << 3.0 << 2.0 << 50.0 << -50.0 << false << true << false;
+    QTest::newRow("one pixel") << 1 << 1 << 5.0 << 5.0 << 50.0 << 50.0 << false << true << false;
+    QTest::newRow("half-pixel amplitude: a line keeps the band before's shift")
+        << 20 << 97 << 1.0 << 3.0 << 0.0 << -49.5 << false << true << false;
+    // Pictures several hundred pixels wide and tall, at many waves, where neighbouring columns
+    // seldom shift alike; in true colour and with a palette.
+    const struct {
+        int width, height;
+        double V, Wn, Av, Ah;
+        bool rowSine, columnCosine;
+    } wide[] = {
+        {601, 203, 20, 20, 50, -50, false, false}, {601, 203, 20, 20, -50, 50, true, true},
+        {1031, 151, 19, 17, -37, 44, true, false}, {517, 409, 5, 20, 50, 50, false, true},
+        {389, 1301, 20, 5, -50, -50, true, false}, {777, 263, 12, 16, 23, -31, false, false},
+        {513, 97, 20, 20, 50, 3, false, true},     {259, 333, 3, 2, -30, 30, false, false}};
+    for (const auto& c : wide)
+        for (bool palette : {false, true})
+            QTest::addRow("%d x %d, %g x %g waves, %g / %g%s", c.width, c.height, c.V, c.Wn, c.Av,
+                          c.Ah, palette ? ", palette" : "")
+                << c.width << c.height << c.V << c.Wn << c.Av << c.Ah << c.rowSine << c.columnCosine
+                << palette;
 }
 
 void TestWaveDeformation::sameAsBlockCopies() {
@@ -114,9 +151,10 @@ void TestWaveDeformation::sameAsBlockCopies() {
     QFETCH(double, Ah);
     QFETCH(bool, rowSine);
     QFETCH(bool, columnCosine);
-    const QImage picture = unique(width, height);
+    QFETCH(bool, palette);
+    const QImage picture = palette ? paletteOf(width, height) : unique(width, height);
     QCOMPARE(render(picture, settings(V, Wn, Av, Ah, rowSine, columnCosine)),
-             wave_reference::deform(picture, V, Wn, Av, Ah, rowSine, columnCosine));
+             wave_reference::deform(fixture::same(picture), V, Wn, Av, Ah, rowSine, columnCosine));
 }
 
 void TestWaveDeformation::noStrengthKeepsPicture_data() {
@@ -264,6 +302,32 @@ void TestWaveDeformation::previewIsTheResultScaled() {
                 expected.scanLine(py)[3 * px + c] = uchar((sum + n / 2) / n);
             }
     QCOMPARE(preview, expected);
+}
+
+// A window renders again and again into the same Dest and Buffer: each rendering is the one its
+// own settings make, whatever the one before left there, in the same memory.
+void TestWaveDeformation::renderingAgainKeepsItsMemory() {
+    const QImage picture = unique(331, 277);
+    QImage dest;
+    imaging::RowRing rows;
+    const struct {
+        double V, Wn, Av, Ah;
+    } turns[] = {{20, 20, -50, -50}, {3, 2, -30, 30}, {20, 20, 50, 50}, {1, 7, 0, -12}};
+    const uchar* destMemory = nullptr;
+    const uchar* rowsMemory = nullptr;
+    for (const auto& t : turns) {
+        const WaveSettings s = settings(t.V, t.Wn, t.Av, t.Ah, false, true);
+        QVERIFY(operations::DeformInto(picture, WavePlan(picture.width(), picture.height(), s),
+                                       dest, rows));
+        QCOMPARE(fixture::same(dest),
+                 wave_reference::deform(picture, t.V, t.Wn, t.Av, t.Ah, false, true));
+        if (destMemory != nullptr) {
+            QCOMPARE(dest.constBits(), destMemory);
+            QCOMPARE(rows.row(0), rowsMemory);
+        }
+        destMemory = dest.constBits();
+        rowsMemory = rows.row(0);
+    }
 }
 
 void TestWaveDeformation::paletteAndWrongSizes() {
