@@ -5,6 +5,7 @@
 #include "start_up.h"
 
 #include "imaging/dib.h"
+#include "shell/deferred_icons_style.h"
 #include "platform/app_identity.h"
 #include "platform/french_translations.h"
 #include "platform/termination_signals.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     if (const auto status = platform::AnswerTextOnly(argc, argv, name, app::LumbradoSyntax()))
         return *status;
     QApplication application(argc, argv);
+    // Before any widget is made, so that every one has it.
+    QApplication::setStyle(new shell::DeferredIconsStyle);
     const QString desktopId = QStringLiteral("org.lumbrado.lumbrado");
     platform::SetDesktopEntry(desktopId);
     QApplication::setApplicationName(name);
