@@ -77,7 +77,8 @@ public:
             const std::lock_guard lock(mutex_);
             blocks_.push_back(block);
             bytes_ += block.length;
-            while (!blocks_.empty() && (blocks_.size() > kPoolBlocks || bytes_ > kPoolBytes)) {
+            while (!blocks_.empty() && (blocks_.size() > kPoolBlocks || bytes_ > kPoolBytes ||
+                                        bytes_ > oneAndAHalfOfTheBiggest())) {
                 evicted.push_back(blocks_.front());
                 bytes_ -= blocks_.front().length;
                 blocks_.erase(blocks_.begin());
@@ -99,6 +100,15 @@ public:
     }
 
 private:
+    // What the pool keeps beside the pictures in use: a step of the program frees about one
+    // picture for the next step's result, so a second block of the biggest size would only
+    // hold memory (a 72 MB photo's window stayed at five pictures after 100 steps).
+    std::size_t oneAndAHalfOfTheBiggest() const {
+        std::size_t biggest = 0;
+        for (const Block& b : blocks_) biggest = std::max(biggest, b.length);
+        return biggest + biggest / 2;
+    }
+
     std::mutex mutex_;
     std::vector<Block> blocks_;
     std::size_t bytes_ = 0;

@@ -9,8 +9,9 @@
 // handed to the next picture of about its size: an operation makes a new picture and frees the
 // previous one, so the next operation's result lands in pages that are already there.
 //
-// The pool is small and bounded (a few blocks, at most a quarter of the picture size limit), so
-// what it keeps is at most about one picture of the kind being worked on.
+// The pool is small and bounded (a few blocks, at most a quarter of the picture size limit and at
+// most one and a half times its biggest block), so what it keeps is at most about one picture of
+// the kind being worked on.
 
 #include <QImage>
 
