@@ -7,7 +7,13 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <mutex>
+#include <string>
+
 namespace imaging::readers {
+
+namespace {
 
 ModuleEntry loadModuleEntry(const char* name, const char* symbol) {
     ModuleEntry loaded;
@@ -27,6 +33,18 @@ ModuleEntry loadModuleEntry(const char* name, const char* symbol) {
     if (tried.isEmpty()) tried << QStringLiteral("the program's folder is unknown");
     loaded.error = tried.join(QStringLiteral("; "));
     return loaded;
+}
+
+} // namespace
+
+const ModuleEntry& moduleEntry(const char* name, const char* symbol) {
+    // Never destroyed: a decoder may run while the program's statics are torn down.
+    static auto* const loaded = new std::map<std::string, ModuleEntry>;
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    const auto found = loaded->find(name);
+    if (found != loaded->end()) return found->second;
+    return loaded->emplace(name, loadModuleEntry(name, symbol)).first->second;
 }
 
 } // namespace imaging::readers

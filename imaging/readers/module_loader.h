@@ -12,9 +12,10 @@ struct ModuleEntry {
     QString error;
 };
 
-// Loads the module `name` once per name, from the private programs' folders of the running
-// executable (beside it in the build tree, where the test suites run too, then the installed
-// folder), and finds its entry point `symbol`. The module is kept loaded until the end.
-ModuleEntry loadModuleEntry(const char* name, const char* symbol);
+// The entry point `symbol` of the module `name`, loaded on the first call for that name from the
+// private programs' folders of the running executable (beside it in the build tree, where the
+// test suites run too, then the installed folder) and kept loaded until the end; a module that
+// could not be loaded is not tried again. Safe from any thread.
+const ModuleEntry& moduleEntry(const char* name, const char* symbol);
 
 } // namespace imaging::readers

@@ -7,8 +7,6 @@
 #include "imaging/picture_memory.h"
 #include "imaging/routine_support.h"
 
-#include <mutex>
-
 namespace imaging::readers {
 
 // What the module calls back into: naming them here links them into every program that reads
@@ -23,34 +21,14 @@ const void* const kPhoneModuleCallbacks[] = {
     reinterpret_cast<const void*>(&uprightPicture),
 };
 
-namespace {
-
-struct LoadedModule {
-    PhoneReadFunction read = nullptr;
-    QString error;
-};
-
-const LoadedModule& phoneModule() {
-    static LoadedModule module;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const ModuleEntry loaded = loadModuleEntry(kPhoneModuleName, kPhoneReadSymbol);
-        module.read = reinterpret_cast<PhoneReadFunction>(loaded.entry);
-        if (!module.read)
-            module.error = QStringLiteral("the decoders of HEIF, AVIF and JPEG XL cannot be "
-                                          "loaded (%1)")
-                               .arg(loaded.error);
-    });
-    return module;
-}
-
-} // namespace
-
 Decoded readPhoneFormat(PhoneFormat format, const QByteArray& data) {
-    const LoadedModule& module = phoneModule();
-    if (!module.read) return Decoded::fail(module.error);
+    const ModuleEntry& module = moduleEntry(kPhoneModuleName, kPhoneReadSymbol);
+    if (!module.entry)
+        return Decoded::fail(
+            QStringLiteral("the decoders of HEIF, AVIF and JPEG XL cannot be loaded (%1)")
+                .arg(module.error));
     Decoded result;
-    module.read(format, data, result);
+    reinterpret_cast<PhoneReadFunction>(module.entry)(format, data, result);
     return result;
 }
 
