@@ -17,7 +17,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-
 namespace shell {
 
 class ImageView;
