@@ -4,6 +4,7 @@
 #include "reduced_copy.h"
 
 #include "document/document.h"
+#include "imaging/file_removal.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/twips_placement.h"
@@ -213,7 +214,7 @@ void ConfirmMerge(MergePanel& panel, document::Document& document) {
     document.takeUndoSnapshot();
     s.state = MergeState::Placing;
     s.second = second;
-    QFile::remove(SecondWorkingPath(document));
+    imaging::RemoveFileLater(SecondWorkingPath(document));
     s.secondLoaded = false;
     document.status().clear();
     const QImage current = document.display().currentPicture();

@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "document/operation.h"
 #include "imaging/dib.h"
+#include "imaging/file_removal.h"
 #include "shell/display.h"
 #include "shell/long_step.h"
 #include "shell/status_line.h"
@@ -100,7 +101,7 @@ void InsertClip(Selection& selection, document::Document& document,
 }
 
 void EmptySpecialClipboard(const document::Document& document) {
-    QFile::remove(SpecialClipboardPath(document));
+    imaging::RemoveFileLater(SpecialClipboardPath(document));
 }
 
 } // namespace compose

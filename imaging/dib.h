@@ -36,8 +36,10 @@ enum FormatCode : int {
 DibHandle ReadFileIntoDIB(const QString& path);
 // The file at path is complete when this returns: a new file is written beside it and renamed
 // over it, and a failure keeps the old file. A BMP write leaves its sync to the disk, and the
-// release of the file it replaced, to a background thread (see FlushPendingWrites); a TIFF
-// write is on the disk before it returns.
+// release of the file it replaced, to a background thread (see FlushPendingWrites), and does not
+// have the file system write it out at the rename: it is meant for the program's working copies
+// and for files whose writer waits for FlushPendingWrites, since a machine crash before that
+// sync may leave an empty file at the path. A TIFF write is on the disk before it returns.
 WriteStatus WriteDIBToFile(DibHandle dib, const QString& path, int formatCode);
 // Waits until the background work of every WriteDIBToFile that returned before the call is done:
 // the new files and their names synced to the disk, the files they replaced released (their

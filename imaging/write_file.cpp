@@ -74,7 +74,7 @@ Attempt writeOnce(const QImage& picture, const QString& path, int formatCode, in
         if (device.error() == QFileDevice::ResourceError) error = ENOSPC; // Qt's name for it
     }
     if (!reason.isEmpty()) return {reason, noSpace(error)};
-    const auto sync = formatCode == FormatBmp ? ReplacingFile::Sync::InBackground
+    const auto sync = formatCode == FormatBmp ? ReplacingFile::Sync::AllInBackground
                                               : ReplacingFile::Sync::BeforeRename;
     if (!file.commit(sync)) return {file.errorString(), noSpace(file.errorNumber())};
     return {};

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace imaging::writers {
@@ -27,7 +27,8 @@ struct Queue {
     std::condition_variable work;    // a handover came
     std::condition_variable changed; // a handover was done
     std::deque<Handover> waiting;
-    int running = 0; // handovers taken out of waiting, not done yet
+    int running = 0;     // handovers taken out of waiting, not done yet
+    long long bytes = 0; // what the handovers held weigh
     bool started = false;
     bool failed = false;
     std::uint64_t handed = 0, done = 0;
@@ -73,8 +74,9 @@ bool complete(const Handover& h) {
     return ok;
 }
 
-void finish(Queue& q, bool ok) {
+void finish(Queue& q, const Handover& h, bool ok) {
     --q.running;
+    q.bytes -= h.bytes;
     q.failed = q.failed || !ok;
     ++q.done;
     q.changed.notify_all();
@@ -94,7 +96,7 @@ void finish(Queue& q, bool ok) {
         lock.unlock();
         const bool ok = complete(h);
         lock.lock();
-        finish(q, ok);
+        finish(q, h, ok);
     }
 }
 
@@ -103,7 +105,7 @@ void finish(Queue& q, bool ok) {
 void waitForRoom() {
     Queue& q = queue();
     std::unique_lock lock(q.mutex);
-    q.changed.wait(lock, [&] { return q.held() < kMaxPending; });
+    q.changed.wait(lock, [&] { return q.held() < kMaxPending && q.bytes < kMaxPendingBytes; });
 }
 
 void handOver(Handover h) {
@@ -126,14 +128,16 @@ void handOver(Handover h) {
             // No thread to be had: the writer does the work itself, as it did before.
             ++q.handed;
             ++q.running;
+            q.bytes += h.bytes;
             lock.unlock();
             const bool ok = complete(h);
             lock.lock();
-            finish(q, ok);
+            finish(q, h, ok);
             return;
         }
     }
     ++q.handed;
+    q.bytes += h.bytes;
     q.waiting.push_back(std::move(h));
     q.work.notify_one();
 }

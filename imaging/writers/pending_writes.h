@@ -6,8 +6,11 @@
 // milliseconds on a disk mounted with `discard`). The file at the target's path is complete
 // before any of this starts, since the new file was written in full before it was renamed there.
 //
-// Work is done in the order it was handed over. At most kMaxPending handovers are held at once
-// (each may keep a replaced file's blocks in use): a writer waits for room before it begins. A
+// Work is done in the order it was handed over. What is held is bounded: at most kMaxPending
+// handovers, and a writer does not begin while they weigh kMaxPendingBytes or more (the bytes
+// still to sync and the blocks of replaced and removed files still in use). The bound is wide
+// enough that steps done back to back as fast as a user can click never wait for the disk: a
+// step's write lands while earlier ones still sync. A
 // file renamed over before its own sync began is not synced any more (no path names it), only
 // released, so a burst of writes to one path costs one sync at the end, not one per write.
 
@@ -15,17 +18,22 @@
 
 namespace imaging::writers {
 
+// A removal (file_removal.h) hands over only the reference to the removed file.
 struct Handover {
     QString target;        // the path the new file now has, for reports and for bursts
     int file = -1;         // the new file, closed when done
     bool syncFile = false; // whether file still has to reach the disk
     int folder = -1;       // the target's folder, synced for the rename and closed; or -1
     int replaced = -1;     // a reference to the file the rename replaced, dropped last; or -1
+    long long bytes = 0;   // what it holds: the new file's size and the replaced file's
 };
 
-constexpr int kMaxPending = 3;
+constexpr int kMaxPending = 16;
+// About a second and a half of writing for a common SSD: several steps of a 6000 x 4000 photo
+// (a 72 MB working file and the file it replaced each), three of a 12000 x 9000 one.
+constexpr long long kMaxPendingBytes = 1LL << 30;
 
-// Waits until fewer than kMaxPending handovers are held.
+// Waits until fewer than kMaxPending handovers, weighing less than kMaxPendingBytes, are held.
 void waitForRoom();
 
 // Takes the descriptors of h and does its work on the background thread (on the calling thread

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,6 +82,19 @@ void ReplacingFile::cancel() {
     fd_ = -1;
 }
 
+// Puts the new file at the target's path. Swapping the names and then removing the old file's
+// new name ends as a rename over it ends, without the write that ext4 starts inside a rename over
+// an existing file. Where names cannot be swapped (some file systems), a plain rename.
+bool ReplacingFile::placeNewFile(bool swap) {
+    if (swap && ::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, target_.constData(),
+                            RENAME_EXCHANGE) == 0) {
+        // The old file is held by the caller's reference until the background drops it.
+        ::unlink(temp_.constData());
+        return true;
+    }
+    return ::rename(temp_.constData(), target_.constData()) == 0;
+}
+
 bool ReplacingFile::commit(Sync sync) {
     if (fd_ < 0) return false;
     if (sync == Sync::BeforeRename && ::fdatasync(fd_) != 0 && !syncNotOffered(errno)) {
@@ -92,7 +106,10 @@ bool ReplacingFile::commit(Sync sync) {
     // background drops it rather than inside rename (O_PATH: no read permission needed, and no
     // access to the file's content).
     const int replaced = ::open(target_.constData(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
-    if (::rename(temp_.constData(), target_.constData()) != 0) {
+    struct stat old, written;
+    const bool oldKnown = replaced >= 0 && ::fstat(replaced, &old) == 0;
+    const bool swap = sync == Sync::AllInBackground && oldKnown && S_ISREG(old.st_mode);
+    if (!placeNewFile(swap)) {
         fail(QString(), errno);
         if (replaced >= 0) ::close(replaced);
         cancel();
@@ -101,9 +118,10 @@ bool ReplacingFile::commit(Sync sync) {
     Handover h;
     h.target = targetPath_;
     h.file = fd_;
-    h.syncFile = sync == Sync::InBackground;
+    h.syncFile = sync != Sync::BeforeRename;
     h.folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     h.replaced = replaced;
+    h.bytes = (::fstat(fd_, &written) == 0 ? written.st_size : 0) + (oldKnown ? old.st_size : 0);
     fd_ = -1;
     handOver(std::move(h));
     return true;

@@ -23,6 +23,13 @@
 // right size holding zeros, or an empty one, if the machine stops before the background sync.
 // Where that matters (a user's own file), commit(Sync::BeforeRename) syncs the new file before
 // renaming it, so a failed sync still keeps the old file.
+//
+// That write at the rename is the rename's whole cost (about 0.1 s for a 72 MB picture, longer
+// while an earlier file still syncs), so the program's own copies, which a machine crash loses
+// with the session anyway, are committed with Sync::AllInBackground: the two names are swapped
+// (RENAME_EXCHANGE, which ext4 does not take as that cue) and the old file's new name removed,
+// and everything else is left to the background as well. Until that sync is done, a machine
+// crash may leave an empty file at the path.
 
 #include <QByteArray>
 #include <QString>
@@ -46,8 +53,9 @@ public:
     int errorNumber() const { return errno_; }
 
     enum class Sync {
-        BeforeRename, // the file reaches the disk first; a failed sync keeps the old file
-        InBackground  // the rename comes first; the sync is left to pending_writes.h
+        BeforeRename,   // the file reaches the disk first; a failed sync keeps the old file
+        InBackground,   // the rename comes first; the sync is left to pending_writes.h
+        AllInBackground // as InBackground, and the rename asks the file system for no write
     };
     // Renames the complete file over the target and hands what remains (syncs, releasing the
     // replaced file) to the background. False, with the old file kept, when the sync before the
@@ -58,6 +66,7 @@ public:
 
 private:
     bool fail(const QString& what, int error);
+    bool placeNewFile(bool swap);
 
     QByteArray target_, temp_, folder_;
     QString targetPath_;

@@ -1,7 +1,6 @@
 #include "write_bmp.h"
 
 #include "imaging/pixel_store.h"
-#include "write_back.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,11 +20,11 @@ void put32(uchar* p, std::uint32_t v) {
     put16(p, v), put16(p + 2, v >> 16);
 }
 
-// Writes every part in order, in batches of IOV_MAX, resuming after short writes, handing what
-// is written to the disk as it goes.
+// Writes every part in order, in batches of IOV_MAX, resuming after short writes. Nothing is
+// handed to the disk here: a BMP's sync runs on the background thread after the rename, and
+// starting the write-out from here made the step wait for the disk's queue whenever an earlier
+// file was still being synced (up to 0.1 s).
 QString writeAll(int fd, std::vector<iovec>& parts, int* errorNumber) {
-    WriteBack writeBack(fd);
-    off_t written = ::lseek(fd, 0, SEEK_CUR);
     size_t next = 0;
     while (next < parts.size()) {
         const int batch = int(std::min<size_t>(parts.size() - next, IOV_MAX));
@@ -35,8 +34,6 @@ QString writeAll(int fd, std::vector<iovec>& parts, int* errorNumber) {
             if (errorNumber) *errorNumber = errno;
             return QString::fromLocal8Bit(std::strerror(errno));
         }
-        written += n;
-        writeBack.wrote(written);
         size_t left = size_t(n);
         while (next < parts.size() && left >= parts[next].iov_len)
             left -= parts[next++].iov_len;

@@ -5,6 +5,7 @@
 #include "held.h"
 #include "imaging/dib.h"
 #include "imaging/error_report.h"
+#include "imaging/file_removal.h"
 #include "imaging/writers/write_tiff.h"
 #include "read_support.h"
 
@@ -630,6 +631,38 @@ private slots:
         QCOMPARE(firstDifference(QImage(file, "BMP"), pictures.last()), QString());
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"large.bmp", "tmp.bmp"}));
+    }
+
+    // A removal takes the name away at once, even while the background is busy with a large
+    // file; the file itself is let go once the background work is waited for. A symbolic link
+    // goes and its file stays; a missing name is a failure that changes nothing.
+    void removalLeavesTheFileToTheBackground_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("file") << "file" << true;
+        QTest::newRow("symbolic link") << "link" << true;
+        QTest::newRow("missing name") << "missing" << false;
+    }
+    void removalLeavesTheFileToTheBackground() {
+        QFETCH(QString, what);
+        QFETCH(bool, removed);
+        const QString dir = path(QStringLiteral("removal ") + what);
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/tapm.bmp");
+        const QString link = dir + QStringLiteral("/link.bmp");
+        const Held dib(DIBFromImage(samplePicture(300, 200)));
+        QVERIFY(WriteDIBToFile(dib.dib, file, FormatBmp) != 0);
+        QVERIFY(QFile::link(file, link));
+        const Held large(DIBFromImage(samplePicture(3000, 2000)));
+        QVERIFY(WriteDIBToFile(large.dib, path(QStringLiteral("busy.bmp")), FormatBmp) != 0);
+        const QString name = what == "file" ? file : what == "link" ? link : dir + "/none.bmp";
+        QCOMPARE(RemoveFileLater(name), removed);
+        QVERIFY(!QFileInfo::exists(name) && !QFileInfo(name).isSymLink());
+        QCOMPARE(QFileInfo::exists(file), what != "file");
+        QVERIFY(FlushPendingWrites());
+        QCOMPARE(openFilesIn(dir), QStringList());
+        if (what != "file")
+            QCOMPARE(firstDifference(QImage(file, "BMP"), samplePicture(300, 200)), QString());
     }
 
     // A write through a symbolic link replaces the file the link names and leaves the link; a
