@@ -2,7 +2,12 @@
 // every format keeps its depth and palette. Quarter turns go through the picture in square tiles
 // so that both the rows read and the rows written stay in the cache, and fetch the next tile's
 // source rows ahead: a tile reads from 48 rows at once, more streams than the processor follows
-// by itself (this halves the time of a quarter turn of a big picture).
+// by itself (this halves the time of a quarter turn of a big picture). The source rows are taken
+// a block at a time: the slice of a block's rows that one band of tiles reads (about 200 KB)
+// stays in the cache for the next band, which reads the cache lines beside it. Without blocks a
+// band went through every row of the picture, and for the 9000 or 12000 rows of a 108 MP picture
+// the lines it shared with the next band were gone by then (a quarter turn of 12000 x 9000 took
+// 6 times as long as one of 6000 x 4000 instead of 4.5).
 #include "dib.h"
 #include "dib_registry.h"
 #include "error_report.h"
@@ -19,6 +24,8 @@ namespace imaging {
 namespace {
 
 constexpr int kTile = 48;
+// Source rows per block (see the top of the file).
+constexpr int kBlock = 1024;
 
 struct Planes {
     const uchar* in;
@@ -55,33 +62,36 @@ template <int B> void quarterTurn(const QImage& source, QImage& target, bool clo
     const int w = source.width(), h = source.height();
     const Planes p = planesOf(source, target);
     forRowBands(w, std::int64_t(h) * B, [&](int y0, int y1) {
-        for (int ty = y0; ty < y1; ty += kTile) {
-            const int ty1 = std::min(y1, ty + kTile);
-            // Source columns of target rows [ty, ty1), as a byte range of a source row.
-            const std::size_t first = std::size_t(clockwise ? ty : w - ty1) * B;
-            const std::size_t end = std::size_t(clockwise ? ty1 : w - ty) * B;
-            for (int tx = 0; tx < h; tx += kTile) {
-                const int tx1 = std::min(h, tx + kTile);
-                for (int x = tx1; x < std::min(h, tx1 + kTile); ++x) {
-                    const uchar* row = p.in + (clockwise ? h - 1 - x : x) * p.inStride;
-                    for (std::size_t b = first; b < end; b += 64)
-                        __builtin_prefetch(row + b);
-                }
-                for (int y = ty; y < ty1; ++y) {
-                    uchar* o = p.out + y * p.outStride + std::size_t(tx) * B;
-                    const int column = clockwise ? y : w - 1 - y;
-                    // Source pixel of target x = tx, and the step to the next one.
-                    const qsizetype step = clockwise ? -p.inStride : p.inStride;
-                    const uchar* in =
-                        p.in + std::size_t(column) * B + (clockwise ? h - 1 - tx : tx) * p.inStride;
-                    int x = tx;
-                    if constexpr (B == 3) {
-                        const int wideEnd = (column == w - 1) ? tx : std::min(tx1, h - 1);
-                        for (; x < wideEnd; ++x, o += 3, in += step)
-                            movePixelWide(o, in);
+        for (int bx = 0; bx < h; bx += kBlock) {
+            const int bx1 = std::min(h, bx + kBlock);
+            for (int ty = y0; ty < y1; ty += kTile) {
+                const int ty1 = std::min(y1, ty + kTile);
+                // Source columns of target rows [ty, ty1), as a byte range of a source row.
+                const std::size_t first = std::size_t(clockwise ? ty : w - ty1) * B;
+                const std::size_t end = std::size_t(clockwise ? ty1 : w - ty) * B;
+                for (int tx = bx; tx < bx1; tx += kTile) {
+                    const int tx1 = std::min(bx1, tx + kTile);
+                    for (int x = tx1; x < std::min(bx1, tx1 + kTile); ++x) {
+                        const uchar* row = p.in + (clockwise ? h - 1 - x : x) * p.inStride;
+                        for (std::size_t b = first; b < end; b += 64)
+                            __builtin_prefetch(row + b);
                     }
-                    for (; x < tx1; ++x, o += B, in += step)
-                        std::memcpy(o, in, B);
+                    for (int y = ty; y < ty1; ++y) {
+                        uchar* o = p.out + y * p.outStride + std::size_t(tx) * B;
+                        const int column = clockwise ? y : w - 1 - y;
+                        // Source pixel of target x = tx, and the step to the next one.
+                        const qsizetype step = clockwise ? -p.inStride : p.inStride;
+                        const uchar* in = p.in + std::size_t(column) * B +
+                                          (clockwise ? h - 1 - tx : tx) * p.inStride;
+                        int x = tx;
+                        if constexpr (B == 3) {
+                            const int wideEnd = (column == w - 1) ? tx : std::min(tx1, h - 1);
+                            for (; x < wideEnd; ++x, o += 3, in += step)
+                                movePixelWide(o, in);
+                        }
+                        for (; x < tx1; ++x, o += B, in += step)
+                            std::memcpy(o, in, B);
+                    }
                 }
             }
         }

@@ -29,9 +29,9 @@ struct Handover {
 };
 
 constexpr int kMaxPending = 16;
-// About a second and a half of writing for a common SSD: several steps of a 6000 x 4000 photo
-// (a 72 MB working file and the file it replaced each), three of a 12000 x 9000 one.
-constexpr long long kMaxPendingBytes = 1LL << 30;
+// About three seconds of writing for a common SSD: three steps of a 12000 x 9000 picture (a
+// 324 MB working file and the file it replaced each), many of a 6000 x 4000 photo.
+constexpr long long kMaxPendingBytes = 2LL << 30;
 
 // Waits until fewer than kMaxPending handovers, weighing less than kMaxPendingBytes, are held.
 void waitForRoom();
