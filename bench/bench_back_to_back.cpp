@@ -3,7 +3,8 @@
 // the release of the file it replaced still run in the background. Each step against its floor
 // measured on a quiet disk (every earlier write synced first): what the step cannot avoid. Goal:
 // every step, the slowest of a series included, at most 1.3 x its floor.
-// - quick operations (turn, mirror, negative), one after the other from their menu items;
+// - quick operations (turn, mirror, smoothing, turn-mirror-turn, negative), one after the other
+//   from their menu items;
 // - the colouring's "Confirmer", the panel opened again between two (opening writes nothing);
 //   floor = raster operation over the picture + one BMP write + one full refresh;
 // - the merge's "Confirmer" right after "Charger" wrote the second picture's copy; floor = read
@@ -225,6 +226,23 @@ int main(int argc, char** argv) {
          [&] {
              quickOperation(*b, "MirrorDIB (Vertical)", m.image, m.Vertical,
                             [](DibHandle d) { return imaging::MirrorDIB(d, -1); });
+         }},
+        {"SmoothDIB (Adoucir)",
+         [&] {
+             quickOperation(*b, "SmoothDIB (Adoucir)", m.image, m.Adoucir,
+                            [](DibHandle d) { return imaging::SmoothDIB(d, 1); });
+         }},
+        {"turn, mirror, turn (Horizon)",
+         [&] {
+             quickOperation(*b, "turn, mirror, turn (Horizon)", m.image, m.Horizon,
+                            [](DibHandle d) {
+                                const DibHandle a = imaging::RotateDIB(d, 90);
+                                const DibHandle m = imaging::MirrorDIB(a, -1);
+                                const DibHandle c = imaging::RotateDIB(m, 270);
+                                imaging::DIBFree(a);
+                                imaging::DIBFree(m);
+                                return c;
+                            });
          }},
         {"DSTINVERT (negatif)",
          [&] {
