@@ -60,21 +60,19 @@ private slots:
 
 void TestOperationMenus::rotationsAndMirrors_data() {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<int>("angle"); // the clockwise angle stored in rotationAngle, 0 for mirrors
     QTest::addColumn<QTransform>("expected");
-    QTest::newRow("Droite 90") << "Cadix" << 90 << QTransform().rotate(90);
-    QTest::newRow("Droite 180") << "C420" << 180 << QTransform().rotate(180);
-    QTest::newRow("Droite 270") << "De70" << 270 << QTransform().rotate(270);
-    QTest::newRow("Gauche 90") << "G90" << 270 << QTransform().rotate(270);
-    QTest::newRow("Gauche 180") << "G180" << 180 << QTransform().rotate(180);
-    QTest::newRow("Gauche 270") << "G270" << 90 << QTransform().rotate(90);
-    QTest::newRow("Vertical") << "Vertical" << 0 << QTransform().scale(-1, 1);
-    QTest::newRow("Horizontal") << "Horizon" << 270 << QTransform().scale(1, -1);
+    QTest::newRow("Droite 90") << "Cadix" << QTransform().rotate(90);
+    QTest::newRow("Droite 180") << "C420" << QTransform().rotate(180);
+    QTest::newRow("Droite 270") << "De70" << QTransform().rotate(270);
+    QTest::newRow("Gauche 90") << "G90" << QTransform().rotate(270);
+    QTest::newRow("Gauche 180") << "G180" << QTransform().rotate(180);
+    QTest::newRow("Gauche 270") << "G270" << QTransform().rotate(90);
+    QTest::newRow("Vertical") << "Vertical" << QTransform().scale(-1, 1);
+    QTest::newRow("Horizontal") << "Horizon" << QTransform().scale(1, -1);
 }
 
 void TestOperationMenus::rotationsAndMirrors() {
     QFETCH(QString, item);
-    QFETCH(int, angle);
     QFETCH(QTransform, expected);
     Window w;
     const QImage picture = fixture::pattern(37, 23);

@@ -300,18 +300,17 @@ void TestSave::bitmapCopiesTheWorkingFile() {
 void TestSave::colourVariantsReduceOnce_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("scheme"); // tiffinfo's name of the compression
-    QTest::addColumn<int>("code");
     QTest::addColumn<bool>("cancelled"); // the save dialog cancelled: the reduction stays
     QTest::newRow("Par Défaut") << "Defaut"
-                                << "LZW" << 16 << false;
+                                << "LZW" << false;
     QTest::newRow("Sans Compression") << "Noncompres"
-                                      << "None" << 17 << false;
+                                      << "None" << false;
     QTest::newRow("Packbits") << "Paquets"
-                              << "PackBits" << 19 << false;
+                              << "PackBits" << false;
     QTest::newRow("Par Défaut, cancelled") << "Defaut"
-                                           << "LZW" << 16 << true;
+                                           << "LZW" << true;
     QTest::newRow("Packbits, cancelled") << "Paquets"
-                                         << "PackBits" << 19 << true;
+                                         << "PackBits" << true;
 }
 
 // The colour variants reduce the working picture itself to 255 colours, once, committed: the
@@ -320,7 +319,6 @@ void TestSave::colourVariantsReduceOnce_data() {
 void TestSave::colourVariantsReduceOnce() {
     QFETCH(QString, item);
     QFETCH(QString, scheme);
-    QFETCH(int, code);
     QFETCH(bool, cancelled);
     if (QStandardPaths::findExecutable(QStringLiteral("tiffinfo")).isEmpty())
         QSKIP("tiffinfo (libtiff-tools) is not installed");
@@ -390,13 +388,12 @@ void TestSave::colourVariantsKeepUnreducible() {
 void TestSave::monochromeVariantsLeaveThePicture_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("scheme");
-    QTest::addColumn<int>("code");
     QTest::newRow("Hufmann (monochrome)") << "Hufman"
-                                          << "CCITT RLE" << 18;
+                                          << "CCITT RLE";
     QTest::newRow("G3 (monochrome)") << "Gtroi"
-                                     << "CCITT Group 3" << 20;
+                                     << "CCITT Group 3";
     QTest::newRow("G4 (monochrome)") << "Gkat"
-                                     << "CCITT Group 4" << 21;
+                                     << "CCITT Group 4";
 }
 
 // The monochrome variants write a 2-colour copy; the working file, the view, the label, the undo
@@ -404,7 +401,6 @@ void TestSave::monochromeVariantsLeaveThePicture_data() {
 void TestSave::monochromeVariantsLeaveThePicture() {
     QFETCH(QString, item);
     QFETCH(QString, scheme);
-    QFETCH(int, code);
     if (QStandardPaths::findExecutable(QStringLiteral("tiffinfo")).isEmpty())
         QSKIP("tiffinfo (libtiff-tools) is not installed");
     Window w;
