@@ -72,11 +72,11 @@ void TestDebianPackage::controlFields() {
                  qPrintable(program + (": " + depends)));
     if (!LUMBRADO_SHLIBDEPS)
         QSKIP("dpkg-shlibdeps was missing when the build was configured: no library dependencies");
-    // The libraries of the programs and of the GraphicsMagick module, from dpkg-shlibdeps: the
-    // phone formats' decoders and lcms2 among them.
-    for (const char* library :
-         {"libc6", "libqt6widgets6", "libqt6printsupport6", "libtiff", "libimagequant",
-          "libgraphicsmagick\\+\\+", "libheif1", "libavif", "libjxl", "liblcms2"})
+    // The libraries of the programs and of their modules, from dpkg-shlibdeps: GraphicsMagick,
+    // the phone formats' decoders, the metafile renderers and lcms2 among them.
+    for (const char* library : {"libc6", "libqt6widgets6", "libqt6printsupport6", "libtiff",
+                                "libimagequant", "libgraphicsmagick\\+\\+", "libheif1", "libavif",
+                                "libjxl", "liblcms2", "libwmf-0.2-7", "libemf2svg1", "libqt6svg6"})
         QVERIFY2(depends.contains(QRegularExpression(QStringLiteral("(^|, )%1").arg(library))),
                  qPrintable(library + (": " + depends)));
 }
@@ -87,7 +87,7 @@ void TestDebianPackage::files() {
         QVERIFY2(file.startsWith("usr/"), qPrintable(file));
     QCOMPARE(QDir(tree.bin()).entryList(QDir::Files | QDir::Hidden), installed::programs);
     // The module is loaded, not run: Debian installs shared objects without the execute bit.
-    for (const char* module : {"lumbrado-magick.so", "lumbrado-phone.so"})
+    for (const char* module : {"lumbrado-magick.so", "lumbrado-phone.so", "lumbrado-metafile.so"})
         QVERIFY2(QFileInfo(tree.helpers() + module).isFile(), module);
     for (const char* converter : {"lumbrado-clip-converter", "lumbrado-save-converter"})
         QVERIFY2(QFileInfo(tree.helpers() + converter).isExecutable(), converter);

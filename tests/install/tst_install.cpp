@@ -44,7 +44,7 @@ void TestInstall::layout() {
     for (const QString& program : installed::programs)
         QVERIFY2(QFileInfo(tree.bin() + program).isExecutable(), qPrintable(program));
     // The module is loaded, not run: Debian installs shared objects without the execute bit.
-    for (const char* module : {"lumbrado-magick.so", "lumbrado-phone.so"})
+    for (const char* module : {"lumbrado-magick.so", "lumbrado-phone.so", "lumbrado-metafile.so"})
         QVERIFY2(QFileInfo(tree.helpers() + module).isFile(), module);
     for (const char* converter : {"lumbrado-clip-converter", "lumbrado-save-converter"})
         QVERIFY2(QFileInfo(tree.helpers() + converter).isExecutable(), converter);
@@ -59,8 +59,8 @@ void TestInstall::layout() {
 
 void TestInstall::dibtoolReadsThroughTheInstalledModule_data() {
     QTest::addColumn<QString>("module");
-    QTest::addColumn<QString>("picture"); // a file only that module reads
-    QTest::addColumn<QByteArray>("info");  // the start of dibtool's answer for it
+    QTest::addColumn<QString>("picture");   // a file only that module reads
+    QTest::addColumn<QByteArray>("info");   // the start of dibtool's answer for it
     QTest::addColumn<QByteArray>("reason"); // part of the reason without the module
     QTest::newRow("GraphicsMagick")
         << "lumbrado-magick.so" << installed::writeMagickOnlyFile(scratch.path())
