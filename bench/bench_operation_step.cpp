@@ -1,7 +1,7 @@
 // The whole step of each operation on a 6000 x 4000 photo, from the menu item to the refreshed
 // view (undo snapshot, routine, commit, refresh), against what it cannot avoid: the routine
-// alone + one BMP write + one full refresh. Goal: step <= 1.3 x that floor. Then 100 operations
-// in a row, and the process's resident size after the first 3 and after all of them.
+// alone + one BMP write + one full refresh. Goal: step <= 1.3 x that floor. Before them, 100
+// operations in a row, and the process's resident size after the first 3 and after all of them.
 // Plain timing (best of a few runs); prints one line per operation. An argument runs only the
 // operations whose name contains it.
 #include "bench_window.h"
@@ -143,9 +143,23 @@ int main(int argc, char** argv) {
              return h;
          }},
     };
-    std::printf("%-38s %9s %9s %7s\n", "operation on 6000 x 4000", "step s", "floor s", "ratio");
-    // An argument keeps only the operations whose name contains it.
+    // An argument keeps only the operations whose name contains it, and leaves out the 100.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only.isEmpty()) {
+        // 100 operations in a row first, while the process has held no other picture: what the
+        // window holds with the photo, not what the floors and the zooms below left in the pool.
+        b->openPhoto();
+        std::int64_t afterThree = 0;
+        QAction* cycle[] = {m.Cadix, m.Vertical, m.G90, m.Adoucir, m.negatif, m.Horizon};
+        for (int i = 0; i < 100; ++i) {
+            b->openMenu(i % 6 == 4 ? m.travail : m.image);
+            cycle[i % 6]->trigger();
+            if (i == 2) afterThree = bench::residentBytes();
+        }
+        std::printf("resident: %lld MB after 3 operations, %lld MB after 100\n", mb(afterThree),
+                    mb(bench::residentBytes()));
+    }
+    std::printf("%-38s %9s %9s %7s\n", "operation on 6000 x 4000", "step s", "floor s", "ratio");
     for (const Case& c : cases) {
         if (!QString::fromLatin1(c.name).contains(only)) continue;
         double best = 1e9;
@@ -174,18 +188,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
-    if (!only.isEmpty()) return 0;
-    // 100 operations in a row.
-    b->openPhoto();
-    std::int64_t afterThree = 0;
-    QAction* cycle[] = {m.Cadix, m.Vertical, m.G90, m.Adoucir, m.negatif, m.Horizon};
-    for (int i = 0; i < 100; ++i) {
-        b->openMenu(i % 6 == 4 ? m.travail : m.image);
-        cycle[i % 6]->trigger();
-        if (i == 2) afterThree = bench::residentBytes();
-    }
-    std::printf("resident: %lld MB after 3 operations, %lld MB after 100\n", mb(afterThree),
-                mb(bench::residentBytes()));
     b.reset();
     return 0;
 }
