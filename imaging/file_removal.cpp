@@ -13,10 +13,9 @@ namespace imaging {
 bool RemoveFileLater(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty()) return false;
-    // No wait for room in the background's queue, as a write has: a removal adds no blocks to
-    // those held, it only delays freeing some.
     // A reference that keeps the file itself until the background drops it (O_PATH: no access
-    // to its content needed).
+    // to its content needed). No wait for room in the background's queue, as a write has: a
+    // removal adds no blocks to those held, it only delays freeing some.
     const int held = ::open(name.constData(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
     struct stat file;
     if (::unlink(name.constData()) != 0) {
