@@ -48,23 +48,7 @@ using imaging::DibHandle;
 
 constexpr int kSeries = 8;
 
-struct Bench : bench::BenchWindow {
-    QString photoPath, secondPath;
-
-    // Five empty sections, then the extensions: list 0 opens BMP files directly.
-    Bench() : BenchWindow("fin=*\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n") {
-        photoPath = folder.filePath("photo.bmp");
-        secondPath = folder.filePath("second.bmp");
-        imaging::WritePictureToFile(bench::makePhoto(), photoPath, imaging::FormatBmp);
-        imaging::WritePictureToFile(bench::makePhoto(bench::kPhotoWidth, bench::kPhotoHeight, 7),
-                                    secondPath, imaging::FormatBmp);
-    }
-
-    void openPhoto() {
-        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
-        openMenu(form->menus.Fichier);
-        openWithTheDialog();
-    }
+struct Bench : bench::PhotoWindow {
     // The floor on a quiet disk: every earlier write synced before it starts, best of three.
     double quietFloor(const std::function<double()>& floor) {
         double best = 1e9;

@@ -57,24 +57,7 @@ void report(const char* name, double step, double floor) {
     std::fflush(stdout);
 }
 
-struct Bench : bench::BenchWindow {
-    QString photoPath;
-    QString secondPath;
-
-    // Five empty sections, then the extensions: list 0 opens BMP files directly.
-    Bench() : BenchWindow("fin=*\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n") {
-        photoPath = folder.filePath("photo.bmp");
-        secondPath = folder.filePath("second.bmp");
-        imaging::WritePictureToFile(bench::makePhoto(), photoPath, imaging::FormatBmp);
-        imaging::WritePictureToFile(bench::makePhoto(bench::kPhotoWidth, bench::kPhotoHeight, 7),
-                                    secondPath, imaging::FormatBmp);
-    }
-
-    void openPhoto() {
-        form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
-        openMenu(form->menus.Fichier);
-        openWithTheDialog();
-    }
+struct Bench : bench::PhotoWindow {
     // The raster operation over the whole picture, as the floors count it.
     double rasterOperation(const QImage& destination, const QImage& source, DibHandle& result) {
         QImage drawn;

@@ -2,6 +2,7 @@
 
 #include "app/app_wiring.h"
 #include "app/start_up.h"
+#include "photo.h"
 
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -75,6 +76,21 @@ double BenchWindow::writeOverWorkingSize(imaging::DibHandle dib) {
 double BenchWindow::fullRefresh() {
     form->display.forgetPicture();
     return seconds([&] { document().refresh(); });
+}
+
+// Five empty sections, then the extensions: list 0 opens BMP files directly.
+PhotoWindow::PhotoWindow() : BenchWindow("fin=*\nfin=*\nfin=*\nfin=*\nfin=*\n0=bmp\nfin=*\n") {
+    photoPath = folder.filePath("photo.bmp");
+    secondPath = folder.filePath("second.bmp");
+    imaging::WritePictureToFile(makePhoto(), photoPath, imaging::FormatBmp);
+    imaging::WritePictureToFile(makePhoto(kPhotoWidth, kPhotoHeight, 7), secondPath,
+                                imaging::FormatBmp);
+}
+
+void PhotoWindow::openPhoto() {
+    form->fileDialog.script = [this](const QString&, const QString&) { return photoPath; };
+    openMenu(form->menus.Fichier);
+    openWithTheDialog();
 }
 
 } // namespace bench

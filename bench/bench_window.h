@@ -51,4 +51,14 @@ struct BenchWindow {
     double fullRefresh();
 };
 
+// A window whose configuration opens BMP files directly (list 0), with the benchmark photo and a
+// second picture of its size (another seed) written as BMP files in its folder.
+struct PhotoWindow : BenchWindow {
+    QString photoPath, secondPath;
+
+    PhotoWindow();
+    // "Fichier", then the photo opened through "Ouvrir", "Autres" and the dialog.
+    void openPhoto();
+};
+
 } // namespace bench
