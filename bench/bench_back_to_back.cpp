@@ -219,14 +219,7 @@ int main(int argc, char** argv) {
         {"turn, mirror, turn (Horizon)",
          [&] {
              quickOperation(*b, "turn, mirror, turn (Horizon)", m.image, m.Horizon,
-                            [](DibHandle d) {
-                                const DibHandle a = imaging::RotateDIB(d, 90);
-                                const DibHandle m = imaging::MirrorDIB(a, -1);
-                                const DibHandle c = imaging::RotateDIB(m, 270);
-                                imaging::DIBFree(a);
-                                imaging::DIBFree(m);
-                                return c;
-                            });
+                            bench::turnMirrorTurn);
          }},
         {"DSTINVERT (negatif)",
          [&] {

@@ -97,15 +97,7 @@ int main(int argc, char** argv) {
          [](DibHandle d) { return imaging::RotateDIB(d, 90); }},
         {"MirrorDIB (Vertical)", m.image, item(m.Vertical),
          [](DibHandle d) { return imaging::MirrorDIB(d, -1); }},
-        {"turn, mirror, turn (Horizon)", m.image, item(m.Horizon),
-         [](DibHandle d) {
-             const DibHandle a = imaging::RotateDIB(d, 90);
-             const DibHandle b = imaging::MirrorDIB(a, -1);
-             const DibHandle c = imaging::RotateDIB(b, 270);
-             imaging::DIBFree(a);
-             imaging::DIBFree(b);
-             return c;
-         }},
+        {"turn, mirror, turn (Horizon)", m.image, item(m.Horizon), bench::turnMirrorTurn},
         {"SmoothDIB (Adoucir)", m.image, item(m.Adoucir),
          [](DibHandle d) { return imaging::SmoothDIB(d, 1); }},
         {"GrayDIB (Echgris)", m.travail, item(m.Echgris),

@@ -32,6 +32,15 @@ double seconds(const std::function<void()>& run) {
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+imaging::DibHandle turnMirrorTurn(imaging::DibHandle dib) {
+    const imaging::DibHandle turned = imaging::RotateDIB(dib, 90);
+    const imaging::DibHandle mirrored = imaging::MirrorDIB(turned, -1);
+    const imaging::DibHandle back = imaging::RotateDIB(mirrored, 270);
+    imaging::DIBFree(turned);
+    imaging::DIBFree(mirrored);
+    return back;
+}
+
 BenchWindow::BenchWindow(const QByteArray& configuration) {
     qputenv("LUMBRADO_TEMP", folder.filePath("temp").toUtf8());
     QFile config(folder.filePath("Vistoral.ini"));

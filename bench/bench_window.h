@@ -27,6 +27,10 @@ void quietOffscreen();
 // The wall-clock seconds that run takes.
 double seconds(const std::function<void()>& run);
 
+// The routines "Horizon" runs, as the floors count them: a quarter turn, the mirror, three
+// quarters back.
+imaging::DibHandle turnMirrorTurn(imaging::DibHandle dib);
+
 struct BenchWindow {
     QTemporaryDir folder;
     std::unique_ptr<app::Workbench> workbench;
